@@ -1,0 +1,29 @@
+#pragma once
+// The three record-set access modes that every opener of the suite uses.
+
+#include <optional>
+
+namespace common {
+
+// Cursor and lock types, numbered as the classic data-access library numbers them.
+enum class CursorType { Dynamic = 2, Static = 3 };
+enum class LockType { ReadOnly = 1, Pessimistic = 2, Optimistic = 3 };
+
+struct AccessMode {
+    CursorType cursor;
+    LockType lock;
+    bool operator==(const AccessMode&) const = default;
+};
+
+// Mode 0: dynamic cursor, optimistic locks; 1: static cursor, read-only; 2: dynamic cursor,
+// pessimistic locks. Any other mode opens nothing.
+constexpr std::optional<AccessMode> accessMode(int mode) {
+    switch (mode) {
+        case 0: return AccessMode{CursorType::Dynamic, LockType::Optimistic};
+        case 1: return AccessMode{CursorType::Static, LockType::ReadOnly};
+        case 2: return AccessMode{CursorType::Dynamic, LockType::Pessimistic};
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace common

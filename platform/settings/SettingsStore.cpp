@@ -1,0 +1,60 @@
+#include "platform/settings/SettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+SettingsStore::SettingsStore(QString folder)
+    : folder_(folder.isEmpty() ? defaultFolder() : std::move(folder)) {}
+
+QString SettingsStore::defaultFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/qv-suite");
+}
+
+QString SettingsStore::filePath(const QString& application) const {
+    return folder_ + QChar('/') + application + QStringLiteral(".ini");
+}
+
+QString SettingsStore::value(const QString& application, const QString& section,
+                             const QString& key, const QString& defaultValue) const {
+    const QString path = filePath(application);
+    if (!QFile::exists(path)) return defaultValue;
+    QSettings settings(path, QSettings::IniFormat);
+    return settings.value(section + QChar('/') + key, defaultValue).toString();
+}
+
+// Creates the folder (0700) and an empty file (0600) before QSettings first writes it; QSettings
+// keeps the permissions of a file that exists.
+bool SettingsStore::prepareFile(const QString& path) const {
+    const QByteArray folder = QFile::encodeName(folder_);
+    if (!QDir(folder_).exists()) {
+        if (!QDir().mkpath(folder_)) return false;
+        ::chmod(folder.constData(), 0700);
+    }
+    const QByteArray file = QFile::encodeName(path);
+    const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    ::fchmod(fd, 0600);
+    ::close(fd);
+    return true;
+}
+
+bool SettingsStore::setValue(const QString& application, const QString& section,
+                             const QString& key, const QString& value) {
+    const QString path = filePath(application);
+    if (!prepareFile(path)) return false;
+    QSettings settings(path, QSettings::IniFormat);
+    settings.setValue(section + QChar('/') + key, value);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+}  // namespace platform

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer,
+# starts a throwaway PostgreSQL on loopback, runs every test and exits non-zero when one failed.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+scripts/install-packages.sh test
+
+build=build/test
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON >/dev/null
+cmake --build "$build"
+
+# libFuzzer: a short bounded run of each fuzz target when clang is there.
+if command -v clang++ >/dev/null; then
+  fuzz=build/fuzz
+  CC=clang CXX=clang++ cmake -S . -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DQV_FUZZ=ON -DQV_BUILD_BENCH=OFF >/dev/null
+  cmake --build "$fuzz" --target fuzz_profile
+  mkdir -p "$fuzz/corpus"
+  "$fuzz/tests/platform/profile/fuzz/fuzz_profile" -max_total_time=20 -max_len=4096 \
+    "$fuzz/corpus" 2>"$fuzz/fuzz.log" || { tail -n 40 "$fuzz/fuzz.log"; exit 1; }
+  echo "Fuzzing of the profile parser: no crash ($(grep -c . "$fuzz/fuzz.log") log lines)."
+fi
+
+source scripts/pg-throwaway.sh
+trap pg_stop EXIT
+pg_start
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir "$build" --output-on-failure -j2

@@ -1,0 +1,72 @@
+#include "launcher/core/ErrorLog.h"
+#include "tests/support/LauncherTestContext.h"
+#include "tests/support/TestSupport.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using testing_support::readBytes;
+
+namespace {
+
+class ErrorLog : public ::testing::Test {
+protected:
+    QString logFile(const char* day) const {
+        return t.ctx.programFolder + "/../erros" + day + ".log";
+    }
+    testing_support::LauncherTestContext t;  // the clock says 25/12/2024 14:03:07
+};
+
+TEST_F(ErrorLog, FreshFileHoldsFourLines) {
+    t.ctx.strSql = "select * from  usuario_system  where login_id like 'ana'";
+    qv::GravaErro(t.ctx, "funcoesdiv.abretabela", -2147467259, "Tabela bloqueada");
+    EXPECT_EQ(qv::errorLogPath(t.ctx, t.clock.now()), logFile("20241225"));
+    EXPECT_EQ(readBytes(logFile("20241225")),
+              "[Erros]\r\n25/12/2024 14:03:07=QV-K7.funcoesdiv.abretabela -2147467259: Tabela "
+              "bloqueada\r\n[strSql]\r\n25/12/2024 14:03:07=select * from  usuario_system  where "
+              "login_id like 'ana'\r\n");
+    EXPECT_TRUE(t.ui.boxes().empty());
+}
+
+TEST_F(ErrorLog, SameSecondReplacesAndLaterMomentsAdd) {
+    t.ctx.strSql = "select 1";
+    t.ctx.strCmd = "cmd";
+    qv::GravaErro(t.ctx, "a.b", 1, "primeiro");
+    t.ctx.strSql = "select 2";
+    t.ctx.strCmd.clear();
+    qv::GravaErro(t.ctx, "a.b", 2, "segundo");  // same second: replaces; no strCmd any more
+    t.clock.set(QDateTime(QDate(2024, 12, 25), QTime(23, 59, 59)));
+    qv::GravaErro(t.ctx, "a.b", 3, "terceiro");
+    EXPECT_EQ(readBytes(logFile("20241225")),
+              "[Erros]\r\n25/12/2024 14:03:07=QV-K7.a.b 2: segundo\r\n"
+              "25/12/2024 23:59:59=QV-K7.a.b 3: terceiro\r\n"
+              "[strSql]\r\n25/12/2024 14:03:07=select 2\r\n25/12/2024 23:59:59=select 2\r\n"
+              "[strCmd]\r\n");
+}
+
+TEST_F(ErrorLog, UnsetSqlWritesNoSectionAndEachDayHasItsFile) {
+    qv::GravaErro(t.ctx, "a.b", 7, "sem sql");
+    EXPECT_EQ(readBytes(logFile("20241225")), "[Erros]\r\n25/12/2024 14:03:07=QV-K7.a.b 7: sem sql\r\n");
+    t.clock.set(QDateTime(QDate(2024, 12, 26), QTime(0, 0, 1)));
+    qv::GravaErro(t.ctx, "a.b", 8, "outro dia");
+    EXPECT_EQ(readBytes(logFile("20241226")), "[Erros]\r\n26/12/2024 00:00:01=QV-K7.a.b 8: outro dia\r\n");
+}
+
+TEST_F(ErrorLog, UnwritableFolderIsSkippedSilently) {
+    QFile::setPermissions(t.suiteRoot, QFile::ReadOwner | QFile::ExeOwner);
+    const bool unwritable = !QFile(t.suiteRoot + "/probe").open(QIODevice::WriteOnly);
+    qv::GravaErro(t.ctx, "a.b", 1, "x");
+    if (unwritable) {
+        EXPECT_FALSE(QFile::exists(logFile("20241225")));
+    }
+    // Also a log file that is read-only.
+    QFile::setPermissions(t.suiteRoot, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    testing_support::writeBytes(logFile("20241225"), "[Erros]\r\n");
+    QFile::setPermissions(logFile("20241225"), QFile::ReadOwner);
+    qv::GravaErro(t.ctx, "a.b", 1, "x");
+    EXPECT_EQ(readBytes(logFile("20241225")), "[Erros]\r\n");
+    EXPECT_TRUE(t.ui.boxes().empty());
+}
+
+}  // namespace

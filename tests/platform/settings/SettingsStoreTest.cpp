@@ -1,0 +1,59 @@
+#include "platform/settings/SettingsStore.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+mode_t modeOf(const QString& path) {
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st.st_mode & 0777;
+}
+
+TEST(SettingsStore, ValuesPersistAcrossInstancesInPrivateFiles) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("qv-suite");
+    {
+        platform::SettingsStore store(folder);
+        EXPECT_EQ(store.value("Logado", "Geral", "usuario", "none"), "none");
+        ASSERT_TRUE(store.setValue("Logado", "Geral", "usuario", "joão"));
+        ASSERT_TRUE(store.setValue("Logado", "Geral", "senha", "Segredo 1"));
+        ASSERT_TRUE(store.setValue("Outro", "Geral", "usuario", "x"));
+    }
+    platform::SettingsStore again(folder);
+    EXPECT_EQ(again.value("Logado", "Geral", "usuario"), "joão");
+    EXPECT_EQ(again.value("Logado", "Geral", "senha"), "Segredo 1");
+    EXPECT_EQ(again.value("Outro", "Geral", "usuario"), "x");
+    EXPECT_EQ(again.value("Logado", "Outra", "usuario"), "");
+    EXPECT_EQ(again.filePath("Logado"), folder + "/Logado.ini");
+    EXPECT_EQ(modeOf(again.filePath("Logado")), 0600u);
+    EXPECT_EQ(modeOf(folder), 0700u);
+}
+
+TEST(SettingsStore, WritesAreSeenAtOnceByAnotherInstance) {
+    QTemporaryDir dir;
+    platform::SettingsStore writer(dir.path()), reader(dir.path());
+    ASSERT_TRUE(writer.setValue("Logado", "Geral", "tprincipal", "True"));
+    EXPECT_EQ(reader.value("Logado", "Geral", "tprincipal"), "True");
+    ASSERT_TRUE(writer.setValue("Logado", "Geral", "tprincipal", "False"));
+    EXPECT_EQ(reader.value("Logado", "Geral", "tprincipal"), "False");
+}
+
+TEST(SettingsStore, DefaultFolderFollowsXdgConfigHome) {
+    EXPECT_EQ(platform::SettingsStore::defaultFolder(),
+              qEnvironmentVariable("XDG_CONFIG_HOME") + "/qv-suite");
+}
+
+TEST(SettingsStore, UnwritableFolderReportsFailure) {
+    QTemporaryDir dir;
+    platform::SettingsStore store(dir.filePath("file-not-folder/x"));
+    QFile(dir.filePath("file-not-folder")).open(QIODevice::WriteOnly);
+    EXPECT_FALSE(store.setValue("Logado", "Geral", "k", "v"));
+}
+
+}  // namespace
