@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <ostream>
 #include <chrono>
 #include <mutex>
 #include <optional>
@@ -24,6 +25,9 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+// Readable failure messages for texts.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace mail_test {
 
