@@ -126,8 +126,8 @@ bool frmEmail::Enviar() {
         const QString path = lstAnexos->item(i)->text();
         message.attachments.push_back({path, path.mid(path.lastIndexOf(QChar('/')) + 1)});
     }
-    const platform::SendmailTransport transport(ctx_.settings.value(
-        mailsetting::Application, mailsetting::Section, mailsetting::Programa));
+    const platform::SendmailTransport transport(
+        ctx_.settings.value(mailsetting::Application, mailsetting::Section, mailsetting::Programa));
     return transport.send(message);
 }
 
@@ -137,6 +137,8 @@ void frmEmail::cmdEnviar_Click() {
                     QStringLiteral("QV-K7"));
 }
 
-void frmEmail::cmdCancelar_Click() { close(); }
+void frmEmail::cmdCancelar_Click() {
+    close();
+}
 
 }  // namespace qv

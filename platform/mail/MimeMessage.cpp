@@ -85,8 +85,10 @@ QByteArray mimeParameter(const QByteArray& name, const QString& value) {
     do {
         qsizetype end = std::min(begin + 48, encoded.size());
         if (end < encoded.size()) {
-            if (encoded[end - 1] == '%') end -= 1;
-            else if (end >= 2 && encoded[end - 2] == '%') end -= 2;
+            if (encoded[end - 1] == '%')
+                end -= 1;
+            else if (end >= 2 && encoded[end - 2] == '%')
+                end -= 2;
         }
         out += ";\r\n " + name + '*' + QByteArray::number(index) + "*=";
         if (index == 0) out += "UTF-8''";
@@ -126,8 +128,8 @@ QByteArray composeMessage(const MimeContent& content, const QDateTime& date,
         out += "--" + boundary + kCrLf;
         out += "Content-Type: application/octet-stream" + mimeParameter("name", attachment.name) +
                kCrLf;
-        out += "Content-Disposition: attachment" + mimeParameter("filename", attachment.name) +
-               kCrLf;
+        out +=
+            "Content-Disposition: attachment" + mimeParameter("filename", attachment.name) + kCrLf;
         out += "Content-Transfer-Encoding: base64" + kCrLf + kCrLf;
         out += base64Lines(attachment.bytes);
     }

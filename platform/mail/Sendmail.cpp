@@ -24,7 +24,9 @@ SendmailTransport::SendmailTransport(const QString& command) {
     options_ = parts;
 }
 
-QStringList SendmailTransport::arguments() const { return options_ + QStringList{"-t"}; }
+QStringList SendmailTransport::arguments() const {
+    return options_ + QStringList{"-t"};
+}
 
 bool SendmailTransport::send(const MailMessage& message, QString* error) const {
     if (!isValidAddress(message.recipient))
@@ -40,8 +42,7 @@ bool SendmailTransport::send(const MailMessage& message, QString* error) const {
         if (file.error() != QFileDevice::NoError)
             return fail(error, QStringLiteral("cannot read attachment ") + attachment.path);
     }
-    const QByteArray bytes =
-        composeMessage(content, QDateTime::currentDateTime(), newBoundary());
+    const QByteArray bytes = composeMessage(content, QDateTime::currentDateTime(), newBoundary());
 
     QProcess process;
     process.setProgram(program_);

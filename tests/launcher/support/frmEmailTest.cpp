@@ -54,8 +54,8 @@ void type(QWidget* widget, const QString& text) {
 class SupportEmail : public ::testing::Test {
 protected:
     void SetUp() override {
-        writeBytes(t.ctx.programFolder + "/qv.ini", "[Conexao]\r\nBanco=Access\r\n[Email]\r\nZired=" +
-                                                        kSupport.toLatin1() + "\r\n");
+        writeBytes(t.ctx.programFolder + "/qv.ini",
+                   "[Conexao]\r\nBanco=Access\r\n[Email]\r\nZired=" + kSupport.toLatin1() + "\r\n");
         // Start-up chose a workstation file; the recipient still comes from the launcher's qv.ini.
         t.ctx.strArquivoINI = t.suiteRoot + "/ESTACAO.ini";
         writeBytes(t.ctx.strArquivoINI, "[Email]\r\nZired=outro@example.test\r\n");
@@ -110,7 +110,8 @@ TEST_F(SupportEmail, OpensWithItsTextsAndTheRecipientOfTheLaunchersOwnFile) {
     EXPECT_EQ(w->cmdAnexar->text(), "Anexar");
     EXPECT_EQ(w->cmdEnviar->text(), "Enviar");
     EXPECT_EQ(w->cmdCancelar->text(), "Cancelar");
-    for (QPushButton* b : {w->cmdAnexar, w->cmdEnviar, w->cmdCancelar}) EXPECT_FALSE(b->icon().isNull());
+    for (QPushButton* b : {w->cmdAnexar, w->cmdEnviar, w->cmdCancelar})
+        EXPECT_FALSE(b->icon().isNull());
     EXPECT_EQ(w->lblPara->text(), kSupport);
     EXPECT_TRUE(w->txtDe->text().isEmpty());
     EXPECT_TRUE(w->txtAssunto->text().isEmpty());
@@ -223,7 +224,9 @@ TEST_F(SupportEmail, RecipientMissingOrInvalidFailsWithTheBox) {
     const Case cases[] = {
         {"no Zired key", QByteArray("[Email]\r\nOutra=x@example.test\r\n"), ""},
         {"no qv.ini", std::nullopt, ""},
-        {"not an address", QByteArray("[Email]\r\nZired=Suporte T\xE9" "cnico\r\n"),
+        {"not an address",
+         QByteArray("[Email]\r\nZired=Suporte T\xE9"
+                    "cnico\r\n"),
          "Suporte Técnico"},
         {"display form", QByteArray("[Email]\r\nZired=Suporte <s@example.test>\r\n"),
          "Suporte <s@example.test>"},
@@ -303,17 +306,17 @@ TEST_F(SupportEmail, AttachmentListEditing) {
     EXPECT_EQ(w->lstAnexos->count(), 4);
     w->lstAnexos->setCurrentRow(1);
     QTest::keyClick(w->lstAnexos, Qt::Key_Delete);
-    EXPECT_EQ(entries(w->lstAnexos), (QStringList{t.suiteRoot + "/a/erros1.log",
-                                                  t.suiteRoot + "/c/erros3.log",
-                                                  t.suiteRoot + "/d/erros4.log"}));
+    EXPECT_EQ(entries(w->lstAnexos),
+              (QStringList{t.suiteRoot + "/a/erros1.log", t.suiteRoot + "/c/erros3.log",
+                           t.suiteRoot + "/d/erros4.log"}));
 
     // A double click (press, release, press as double click) removes the entry under the pointer.
     QListWidget* list = w->lstAnexos;
     const QPoint at = list->visualItemRect(list->item(2)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    EXPECT_EQ(entries(list), (QStringList{t.suiteRoot + "/a/erros1.log",
-                                          t.suiteRoot + "/c/erros3.log"}));
+    EXPECT_EQ(entries(list),
+              (QStringList{t.suiteRoot + "/a/erros1.log", t.suiteRoot + "/c/erros3.log"}));
     EXPECT_TRUE(t.ui.boxes().empty());
 }
 

@@ -100,7 +100,8 @@ TEST(MimeMessage, SubjectAndBodyTravelEncodedAndComeBackAsTyped) {
 }
 
 TEST(MimeMessage, BodyLineBreaksBecomeCrLfAndEmptyBodyStaysEmpty) {
-    EXPECT_EQ(decodedBody(compose({"a@b", "s", "1\r\n2\n3\r4\n\n", {}}).top), "1\r\n2\r\n3\r\n4\r\n\r\n");
+    EXPECT_EQ(decodedBody(compose({"a@b", "s", "1\r\n2\n3\r4\n\n", {}}).top),
+              "1\r\n2\r\n3\r\n4\r\n\r\n");
     EXPECT_EQ(decodedBody(compose({"a@b", "s", "", {}}).top), "");
 }
 
@@ -141,7 +142,8 @@ TEST(MimeMessage, AttachmentsKeepTheirNamesAndBytesInOrder) {
 }
 
 TEST(MimeMessage, InvalidRecipientComposesNothing) {
-    EXPECT_TRUE(platform::composeMessage({"a@b\r\nBcc: c@d", "s", "b", {}}, kDate, "=_x").isEmpty());
+    EXPECT_TRUE(
+        platform::composeMessage({"a@b\r\nBcc: c@d", "s", "b", {}}, kDate, "=_x").isEmpty());
 }
 
 TEST(MimeMessage, FreshBoundariesDiffer) {
@@ -175,14 +177,15 @@ TEST_F(Sendmail, DefaultProgramAndOptionsFromTheCommandLine) {
     const platform::SendmailTransport transport(
         "\"/opt/mail tools/msmtp\" --account=\"suporte qv\" -X /tmp/log");
     EXPECT_EQ(transport.program(), "/opt/mail tools/msmtp");
-    EXPECT_EQ(transport.arguments(),
-              (QStringList{"--account=suporte qv", "-X", "/tmp/log", "-t"}));
+    EXPECT_EQ(transport.arguments(), (QStringList{"--account=suporte qv", "-X", "/tmp/log", "-t"}));
 }
 
 TEST_F(Sendmail, HandsTheMessageToTheProgramOnItsStandardInput) {
     const platform::SendmailTransport recording(program + " --from=x@example.test");
     QString error;
-    ASSERT_TRUE(recording.send({"suporte@example.test", "Relatório", "Corpo",
+    ASSERT_TRUE(recording.send({"suporte@example.test",
+                                "Relatório",
+                                "Corpo",
                                 {{dir.path() + "/logs/erros20241225.log", "erros20241225.log"}}},
                                &error))
         << error.toStdString();
@@ -220,16 +223,30 @@ TEST_F(Sendmail, EveryFailureIsReportedAndChecksComeBeforeTheProgram) {
         {"crash", dir.path() + "/crash", {"a@b", "s", "b", {}}, true, "crashed"},
         {"timeout", dir.path() + "/slow", {"a@b", "s", "b", {}}, true, "did not finish"},
         {"empty recipient", program, {"", "s", "b", {}}, false, "invalid recipient"},
-        {"recipient with a header", program, {"a@b\nBcc: c@d", "s", "b", {}}, false,
+        {"recipient with a header",
+         program,
+         {"a@b\nBcc: c@d", "s", "b", {}},
+         false,
          "invalid recipient"},
-        {"missing attachment", program,
-         {"a@b", "s", "b", {{log, "x"}, {dir.path() + "/logs/absent.log", "absent.log"}}}, false,
+        {"missing attachment",
+         program,
+         {"a@b", "s", "b", {{log, "x"}, {dir.path() + "/logs/absent.log", "absent.log"}}},
+         false,
          "absent.log"},
-        {"folder as attachment", program, {"a@b", "s", "b", {{dir.path() + "/logs", "logs"}}},
-         false, "cannot read attachment"},
-        {"program ends without reading", "/bin/true",
-         {"a@b", "s", "b", {{dir.path() + "/big", "big"}}}, true, "did not read"},
-        {"pipe as attachment", program, {"a@b", "s", "b", {{"/dev/stdin", "stdin"}}}, false,
+        {"folder as attachment",
+         program,
+         {"a@b", "s", "b", {{dir.path() + "/logs", "logs"}}},
+         false,
+         "cannot read attachment"},
+        {"program ends without reading",
+         "/bin/true",
+         {"a@b", "s", "b", {{dir.path() + "/big", "big"}}},
+         true,
+         "did not read"},
+        {"pipe as attachment",
+         program,
+         {"a@b", "s", "b", {{"/dev/stdin", "stdin"}}},
+         false,
          "cannot read attachment"},
     };
     for (const Case& c : cases) {
@@ -252,7 +269,9 @@ TEST_F(Sendmail, DeliversThroughMsmtpToAnSmtpServer) {
     ASSERT_NE(sink.port(), 0);
     const platform::SendmailTransport transport(msmtpCommand(sink.port()));
     QString error;
-    ASSERT_TRUE(transport.send({"suporte@example.test", "Ação", ".\r\n.\r\nfim",
+    ASSERT_TRUE(transport.send({"suporte@example.test",
+                                "Ação",
+                                ".\r\n.\r\nfim",
                                 {{dir.path() + "/logs/erros20241225.log", "erros20241225.log"}}},
                                &error))
         << error.toStdString();

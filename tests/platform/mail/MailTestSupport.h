@@ -17,17 +17,19 @@
 
 #include <algorithm>
 #include <atomic>
-#include <ostream>
 #include <chrono>
 #include <mutex>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 // Readable failure messages for texts.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace mail_test {
 
@@ -290,7 +292,8 @@ inline QString parameter(const QByteArray& headerValue, const QByteArray& name) 
         if (rest.endsWith('*')) rest.chop(1);
         const int index = rest.isEmpty() ? 0 : rest.toInt();
         QByteArray piece = value;
-        if (index == 0 && encoded) piece = piece.mid(piece.indexOf('\'', piece.indexOf('\'') + 1) + 1);
+        if (index == 0 && encoded)
+            piece = piece.mid(piece.indexOf('\'', piece.indexOf('\'') + 1) + 1);
         if (encoded) piece = QByteArray::fromPercentEncoding(piece);
         pieces.emplace_back(index, piece);
     }
@@ -334,12 +337,13 @@ inline QString writeRecordingProgram(const QString& dir, int exitCode = 0) {
     const QString path = dir + QStringLiteral("/record-mail");
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {};
-    file.write("#!/bin/sh\n"
-               "dir=$(dirname \"$0\")\n"
-               "printf '%s\\n' \"$@\" > \"$dir/args\"\n"
-               "cat > \"$dir/message\"\n"
-               "exit " +
-               QByteArray::number(exitCode) + "\n");
+    file.write(
+        "#!/bin/sh\n"
+        "dir=$(dirname \"$0\")\n"
+        "printf '%s\\n' \"$@\" > \"$dir/args\"\n"
+        "cat > \"$dir/message\"\n"
+        "exit " +
+        QByteArray::number(exitCode) + "\n");
     file.close();
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return path;
