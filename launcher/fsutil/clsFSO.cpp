@@ -716,13 +716,16 @@ QString clsFSO::Shrink_2_Fit(const QString& strPath_to_Resize, qint16 intMaxLen)
     const qsizetype p = 1;
     const QString head = s.left(p) + QStringLiteral("...");
     const qsizetype limit = intMaxLen - (p + 3);
+    bool cut = false;
     for (;;) {
         const qsizetype next = s.indexOf(QChar('/'), p);
         if (next < 0) break;
         s = s.mid(next);
+        cut = true;
         if (s.size() <= limit) break;
     }
-    return head + s;
+    // With no folder to leave out, the path is shown whole.
+    return cut ? head + s : s;
 }
 
 bool clsFSO::Get_Disk_Space(const QString& drive, double& total, double& free, double& used) const {
