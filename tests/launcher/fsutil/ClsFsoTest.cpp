@@ -326,7 +326,7 @@ TEST_F(Fso, CreateDirStructMakesOneLevel) {
 TEST_F(Fso, IsThisRestrictedProbesAndLeavesNothing) {
     const QString writable = path("w");
     QDir().mkpath(writable);
-    // A file planted under the probe's old fixed name, and a link, stay as they are.
+    // A link planted under a guessable probe name is neither written through nor removed.
     const QString outside = file("outside.txt", "keep");
     link(outside, writable + "/_Test.$$$");
     EXPECT_FALSE(fso.IsThisRestricted(writable));
