@@ -49,15 +49,15 @@ struct Picture {
 };
 constexpr std::array<Picture, 13> kPictures{{
     {u"lCadastros", "x-office-address-book", QStyle::SP_FileDialogDetailedView},
-    {u"lFinanceiro", "accessories-calculator", QStyle::SP_DriveHDIcon},
+    {u"lFinanceiro", "accessories-calculator", QStyle::SP_DriveCDIcon},
     {u"lEstoque", "package-x-generic", QStyle::SP_DirIcon},
     {u"lVendas", "x-office-spreadsheet", QStyle::SP_FileDialogListView},
-    {u"IRelatorios", "x-office-document", QStyle::SP_FileIcon},
-    {u"IPneus", "applications-engineering", QStyle::SP_BrowserReload},
-    {u"lFarma", "applications-science", QStyle::SP_DialogApplyButton},
-    {u"IApoio", "applications-utilities", QStyle::SP_FileDialogContentsView},
+    {u"IRelatorios", "x-office-document", QStyle::SP_FileDialogContentsView},
+    {u"IPneus", "applications-engineering", QStyle::SP_DialogNoButton},
+    {u"lFarma", "applications-science", QStyle::SP_DialogHelpButton},
+    {u"IApoio", "applications-utilities", QStyle::SP_DialogResetButton},
     {u"ISngpc", "document-properties", QStyle::SP_FileDialogInfoView},
-    {u"lEmail", "mail-message-new", QStyle::SP_DialogOpenButton},
+    {u"lEmail", "mail-message-new", QStyle::SP_MessageBoxQuestion},
     {u"lLogin", "dialog-password", QStyle::SP_DialogYesButton},
     {u"lSair", "application-exit", QStyle::SP_DialogCloseButton},
     {u"iUpdate", "system-software-update", QStyle::SP_BrowserReload},
@@ -79,8 +79,8 @@ struct FinancialPicture {
 constexpr std::array<FinancialPicture, kFinancialElements> kFinancialPictures{{
     {u"módulo de contas a pagar", "go-up", QStyle::SP_ArrowUp},
     {u"módulo de contas a receber", "go-down", QStyle::SP_ArrowDown},
-    {u"módulo bancário", "emblem-documents", QStyle::SP_DriveNetIcon},
-    {u"módulo de caixa", "accessories-calculator", QStyle::SP_ComputerIcon},
+    {u"módulo bancário", "emblem-documents", QStyle::SP_DirHomeIcon},
+    {u"módulo de caixa", "accessories-calculator", QStyle::SP_DialogSaveButton},
 }};
 
 }  // namespace
