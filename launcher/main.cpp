@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -76,16 +77,25 @@ int main(int argc, char** argv) {
     if (!main.Form_Load(instance.acquire())) return 0;
     main.show();
 
-    // For the start-up benchmark: end as soon as the window has been painted once.
+    // For the start-up benchmark: once the window has been painted, say "shown" on the standard
+    // output and end.
     if (qEnvironmentVariableIsSet("QV_K7_QUIT_WHEN_SHOWN")) {
-        struct QuitOnPaint : QObject {
+        struct QuitWhenPainted : QObject {
             bool eventFilter(QObject*, QEvent* event) override {
-                if (event->type() == QEvent::Paint) QMetaObject::invokeMethod(
-                    qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+                if (event->type() == QEvent::Paint && !seen) {
+                    seen = true;
+                    // Queued: runs once the paint has reached the screen.
+                    QMetaObject::invokeMethod(qApp, [] {
+                        std::fputs("shown\n", stdout);
+                        std::fflush(stdout);
+                        QCoreApplication::quit();
+                    }, Qt::QueuedConnection);
+                }
                 return false;
             }
+            bool seen = false;
         };
-        auto* filter = new QuitOnPaint;
+        auto* filter = new QuitWhenPainted;
         filter->setParent(&main);
         main.installEventFilter(filter);
     }

@@ -147,8 +147,7 @@ void frmMain2::buildFinancialPanel(QWidget* panel) {
         const FinancialPicture& look = kFinancialPictures[size_t(i)];
         auto* picture = new platform::ClickableLabel(panel);
         picture->setObjectName(QStringLiteral("imgFinanc_%1").arg(i));
-        picture->setPixmap(platform::themeIcon(QString::fromLatin1(look.themeName), look.fallback)
-                               .pixmap(48, 48));
+        picture->setMinimumSize(48, 48);  // the picture itself comes with the first showing
         picture->setAlignment(Qt::AlignCenter);
         picture->setToolTip(look.toolTip.toString());
         picture->setCursor(Qt::PointingHandCursor);
@@ -197,6 +196,15 @@ bool frmMain2::Form_Load(bool soleInstance) {
 }
 
 void frmMain2::MostraFinanceiro(bool visible) {
+    if (visible && !picturesLoaded_) {
+        picturesLoaded_ = true;
+        for (int i = 0; i < kFinancialElements; ++i) {
+            const FinancialPicture& look = kFinancialPictures[size_t(i)];
+            imgFinanc[size_t(i)]->setPixmap(
+                platform::themeIcon(QString::fromLatin1(look.themeName), look.fallback)
+                    .pixmap(48, 48));
+        }
+    }
     for (int i = 0; i < kFinancialElements; ++i) {
         lblFinanc[size_t(i)]->setVisible(visible);
         imgFinanc[size_t(i)]->setVisible(visible);

@@ -63,6 +63,7 @@ private:
     AppContext& ctx_;
     DialogOpeners openers_;
     QString nomeComputador_;
+    bool picturesLoaded_ = false;  // the financial pictures are made when first shown
     bool loaded_ = false;    // the load ran past the instance check
     bool unloaded_ = false;  // the unload has run
 };
