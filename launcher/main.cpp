@@ -85,11 +85,14 @@ int main(int argc, char** argv) {
                 if (event->type() == QEvent::Paint && !seen) {
                     seen = true;
                     // Queued: runs once the paint has reached the screen.
-                    QMetaObject::invokeMethod(qApp, [] {
-                        std::fputs("shown\n", stdout);
-                        std::fflush(stdout);
-                        QCoreApplication::quit();
-                    }, Qt::QueuedConnection);
+                    QMetaObject::invokeMethod(
+                        qApp,
+                        [] {
+                            std::fputs("shown\n", stdout);
+                            std::fflush(stdout);
+                            QCoreApplication::quit();
+                        },
+                        Qt::QueuedConnection);
                 }
                 return false;
             }

@@ -8,22 +8,22 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <numeric>
-#include <spawn.h>
 #include <string>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -36,11 +36,14 @@ struct QuitWhenPainted : QObject {
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Paint && !seen) {
             seen = true;
-            QMetaObject::invokeMethod(qApp, [] {
-                std::fputs("shown\n", stdout);
-                std::fflush(stdout);
-                QCoreApplication::quit();
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                qApp,
+                [] {
+                    std::fputs("shown\n", stdout);
+                    std::fflush(stdout);
+                    QCoreApplication::quit();
+                },
+                Qt::QueuedConnection);
         }
         return false;
     }
@@ -94,8 +97,7 @@ double timedRun(const std::string& program, const std::vector<std::string>& args
     close(out[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    if (said.find("shown\n") == std::string::npos || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0)
+    if (said.find("shown\n") == std::string::npos || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return -1;
     return std::chrono::duration<double, std::milli>(shown - start).count();
 }
@@ -149,8 +151,8 @@ int main(int argc, char** argv) {
     env.push_back("XDG_RUNTIME_DIR=" + root + "/runtime");
     env.push_back("QV_K7_QUIT_WHEN_SHOWN=1");
 
-    const std::string self = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath()
-                                 .toStdString();
+    const std::string self =
+        QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath().toStdString();
     const std::string program = launcher.toStdString();
     std::vector<double> base, main;
     for (int round = -3; round < rounds; ++round) {

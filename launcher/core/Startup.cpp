@@ -10,7 +10,9 @@ namespace {
 constexpr unsigned kNameBufferSize = 25;
 }
 
-QString NomeComputador() { return NomeComputador(platform::hostName()); }
+QString NomeComputador() {
+    return NomeComputador(platform::hostName());
+}
 
 QString NomeComputador(const QByteArray& hostName) {
     char buffer[kNameBufferSize] = {};
@@ -34,7 +36,8 @@ QString chooseConfigFile(const QString& programFolder, const QString& computerNa
         return programFolder + QChar('/') + config::FileName;
     const QString upper = computerName.toUpper();
     for (const DebugStation& station : kDebugStations) {
-        if (upper == station.name) return programFolder + QStringLiteral("/../") + station.file.toString();
+        if (upper == station.name)
+            return programFolder + QStringLiteral("/../") + station.file.toString();
     }
     return {};
 }

@@ -26,8 +26,12 @@ struct EntryPoint {
     int item;     // Bar only
     int element;  // Panel only
 };
-constexpr EntryPoint barItem(int group, int item) { return {EntryPoint::Bar, group, item, -1}; }
-constexpr EntryPoint panelElement(int element) { return {EntryPoint::Panel, 0, 0, element}; }
+constexpr EntryPoint barItem(int group, int item) {
+    return {EntryPoint::Bar, group, item, -1};
+}
+constexpr EntryPoint panelElement(int element) {
+    return {EntryPoint::Panel, 0, 0, element};
+}
 
 struct Modulo {
     QStringView caption;      // the entry point's caption

@@ -165,7 +165,8 @@ void frmMain2::buildFinancialPanel(QWidget* panel) {
         grid->addWidget(picture, (i / 2) * 2, i % 2);
         grid->addWidget(label, (i / 2) * 2 + 1, i % 2);
 
-        connect(picture, &platform::ClickableLabel::clicked, this, [this, i] { imgFinanc_Click(i); });
+        connect(picture, &platform::ClickableLabel::clicked, this,
+                [this, i] { imgFinanc_Click(i); });
         connect(label, &platform::ClickableLabel::clicked, this, [this, i] { lblFinanc_Click(i); });
         connect(label, &platform::ClickableLabel::pressed, this,
                 [this, i] { lblFinanc_MouseDown(i); });
@@ -189,8 +190,7 @@ bool frmMain2::Form_Load(bool soleInstance) {
     markRunning(ctx_);
     lblAbout[0]->setText(versionCaption(ctx_.version));
     MostraFinanceiro(false);
-    VerificaModulos(ctx_, *jbbBotoes[0],
-                    {imgFinanc[0], imgFinanc[1], imgFinanc[2], imgFinanc[3]},
+    VerificaModulos(ctx_, *jbbBotoes[0], {imgFinanc[0], imgFinanc[1], imgFinanc[2], imgFinanc[3]},
                     {lblFinanc[0], lblFinanc[1], lblFinanc[2], lblFinanc[3]});
     return true;
 }
@@ -235,12 +235,11 @@ void frmMain2::Login() {
     ctx_.blnLogado = false;
     openers_.login(this);
     if (ctx_.blnLogado) {
-        const QString usuario = ctx_.settings.value(published::Application, published::Section,
-                                                    published::usuario);
-        ctx_.ui.message(QStringLiteral("Usuário ") + usuario.toUpper() +
-                            QStringLiteral(" logado com sucesso!"),
-                        platform::BoxIcon::Information, platform::BoxButtons::Ok,
-                        QStringLiteral("VARudaz"));
+        const QString usuario =
+            ctx_.settings.value(published::Application, published::Section, published::usuario);
+        ctx_.ui.message(
+            QStringLiteral("Usuário ") + usuario.toUpper() + QStringLiteral(" logado com sucesso!"),
+            platform::BoxIcon::Information, platform::BoxButtons::Ok, QStringLiteral("VARudaz"));
     }
     setWindowState(Qt::WindowNoState);
     if (isVisible()) activateWindow();
@@ -254,9 +253,13 @@ void frmMain2::financialClick(int index) {
     }
 }
 
-void frmMain2::imgFinanc_Click(int index) { financialClick(index); }
+void frmMain2::imgFinanc_Click(int index) {
+    financialClick(index);
+}
 
-void frmMain2::lblFinanc_Click(int index) { financialClick(index); }
+void frmMain2::lblFinanc_Click(int index) {
+    financialClick(index);
+}
 
 void frmMain2::lblFinanc_MouseDown(int index) {
     lblFinanc[size_t(index)]->setAutoFillBackground(true);

@@ -64,8 +64,8 @@ private:
     DialogOpeners openers_;
     QString nomeComputador_;
     bool picturesLoaded_ = false;  // the financial pictures are made when first shown
-    bool loaded_ = false;    // the load ran past the instance check
-    bool unloaded_ = false;  // the unload has run
+    bool loaded_ = false;          // the load ran past the instance check
+    bool unloaded_ = false;        // the unload has run
 };
 
 }  // namespace qv

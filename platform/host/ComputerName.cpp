@@ -1,7 +1,7 @@
 #include "platform/host/ComputerName.h"
 
-#include <cstring>
 #include <unistd.h>
+#include <cstring>
 
 namespace platform {
 

@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     auto* principal = new QLabel;
     form->addRow(QStringLiteral("Usuário conectado:"), usuario);
     form->addRow(QStringLiteral("Conectado (tConectado):"), conectado);
-    form->addRow(QStringLiteral("Launcher em execução (tprincipal):"), principal);
+    form->addRow(QStringLiteral("QV-K7 em execução (tprincipal):"), principal);
     layout->addLayout(form);
 
     const platform::SettingsStore store;

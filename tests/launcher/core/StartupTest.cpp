@@ -19,7 +19,7 @@ TEST(NomeComputador, TwentyFiveCharacterBuffer) {
     const Case cases[] = {
         {"ws01", "WS01" + QString(21, QChar(u'\0'))},
         {QByteArray(24, 'a'), QString(24, 'A') + QChar(u'\0')},  // 24 and its NUL just fit
-        {QByteArray(25, 'a'), ""},                                // no room for the NUL
+        {QByteArray(25, 'a'), ""},                               // no room for the NUL
         {QByteArray(40, 'a'), ""},
         {"", ""},
     };
@@ -96,7 +96,7 @@ TEST(VersionCaption, MajorMinorRevision) {
 TEST(Unload, ClearsTheSixKeysInOrder) {
     testing_support::LauncherTestContext t;
     const std::pair<const char*, const char*> signedIn[] = {
-        {"tConectado", "True"}, {"usuario", "maria"}, {"senha", "segredo"},
+        {"tConectado", "True"}, {"usuario", "maria"},   {"senha", "segredo"},
         {"servidor", "srv01"},  {"supervisor", "True"}, {"tprincipal", "True"},
     };
     for (const auto& [key, value] : signedIn)
@@ -128,7 +128,8 @@ TEST(Unload, ClearsTheSixKeysInOrder) {
     };
     EXPECT_EQ(value("tConectado"), "False");
     EXPECT_EQ(value("tprincipal"), "False");
-    for (const char* key : {"usuario", "senha", "servidor", "supervisor"}) EXPECT_EQ(value(key), "");
+    for (const char* key : {"usuario", "senha", "servidor", "supervisor"})
+        EXPECT_EQ(value(key), "");
 }
 
 }  // namespace

@@ -82,8 +82,8 @@ TEST(Program, SecondInstanceShowsTheStopBoxAndLeavesTheStoreAlone) {
     EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second->exitCode(), 0);
     const BoxRecord box{"Atenção, esta aplicação já está em uso, observe a barra de aplicações.",
-                        platform::BoxIcon::Stop, platform::BoxButtons::Ok,
-                        platform::BoxAnswer::Ok, "VARudaz"};
+                        platform::BoxIcon::Stop, platform::BoxButtons::Ok, platform::BoxAnswer::Ok,
+                        "VARudaz"};
     EXPECT_EQ(platform::ScriptedUiService::readRecordFile(secondRecord),
               std::vector<BoxRecord>{box});
     EXPECT_EQ(testing_support::readBytes(storeFile), before);
