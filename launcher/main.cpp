@@ -1,0 +1,106 @@
+// QV-K7: the launcher of the suite's module programs.
+
+#include "launcher/core/AppContext.h"
+#include "launcher/modules/DialogOpeners.h"
+#include "launcher/modules/frmMain2.h"
+#include "platform/clock/Clock.h"
+#include "platform/host/InstanceLock.h"
+#include "platform/host/TerminationSignals.h"
+#include "platform/process/ProcessStarter.h"
+#include "platform/settings/SettingsStore.h"
+#include "platform/ui/UiService.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+const QString kProgramName = QStringLiteral("QV-K7");
+
+// An empty window standing for one of the launcher's dialogs; it only closes with Cancel.
+void openShell(QWidget* parent, const QString& name) {
+    QDialog dialog(parent);
+    dialog.setObjectName(name);
+    dialog.setWindowTitle(name);
+    dialog.setModal(true);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addStretch(1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* cancel = new QPushButton(QStringLiteral("Cancelar"), &dialog);
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    dialog.resize(360, 200);
+    dialog.exec();
+}
+
+// The message boxes: on screen, or (when QV_K7_UI_RECORD names a file) answered with their default
+// button and written to that file, for tests that run the program as a separate process.
+std::unique_ptr<platform::UiService> makeUiService() {
+    const QString recordFile = qEnvironmentVariable("QV_K7_UI_RECORD");
+    if (!recordFile.isEmpty())
+        return std::make_unique<platform::ScriptedUiService>(kProgramName, recordFile);
+    return std::make_unique<platform::QtUiService>(kProgramName);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(kProgramName);
+    QApplication::setApplicationVersion(QStringLiteral(QV_K7_VERSION));
+    platform::quitOnTerminationSignals();
+
+    std::unique_ptr<platform::UiService> ui = makeUiService();
+    platform::SettingsStore settings;
+    platform::SystemClock clock;
+    platform::DetachedProcessStarter processes;
+    qv::AppContext ctx(*ui, settings, clock, processes, QCoreApplication::applicationDirPath(),
+                       kProgramName, QVersionNumber::fromString(QStringLiteral(QV_K7_VERSION)));
+
+    qv::DialogOpeners openers;
+    openers.login = [](QWidget* parent) { openShell(parent, QStringLiteral("frmLogin")); };
+    openers.support = [](QWidget* parent) { openShell(parent, QStringLiteral("frmEmail")); };
+    openers.updateConfig = [](QWidget* parent) {
+        openShell(parent, QStringLiteral("frmConfigurar"));
+    };
+
+    platform::InstanceLock instance(QCoreApplication::applicationFilePath());
+    qv::frmMain2 main(ctx, std::move(openers));
+    if (!main.Form_Load(instance.acquire())) return 0;
+    main.show();
+
+    // For the start-up benchmark: once the window has been painted, say "shown" on the standard
+    // output and end.
+    if (qEnvironmentVariableIsSet("QV_K7_QUIT_WHEN_SHOWN")) {
+        struct QuitWhenPainted : QObject {
+            bool eventFilter(QObject*, QEvent* event) override {
+                if (event->type() == QEvent::Paint && !seen) {
+                    seen = true;
+                    // Queued: runs once the paint has reached the screen.
+                    QMetaObject::invokeMethod(
+                        qApp,
+                        [] {
+                            std::fputs("shown\n", stdout);
+                            std::fflush(stdout);
+                            QCoreApplication::quit();
+                        },
+                        Qt::QueuedConnection);
+                }
+                return false;
+            }
+            bool seen = false;
+        };
+        auto* filter = new QuitWhenPainted;
+        filter->setParent(&main);
+        main.installEventFilter(filter);
+    }
+    return app.exec();
+}
