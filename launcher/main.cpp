@@ -11,10 +11,6 @@
 #include "platform/ui/UiService.h"
 
 #include <QApplication>
-#include <QDialog>
-#include <QHBoxLayout>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 #include <cstdio>
 #include <memory>
@@ -22,24 +18,6 @@
 namespace {
 
 const QString kProgramName = QStringLiteral("QV-K7");
-
-// An empty window standing for one of the launcher's dialogs; it only closes with Cancel.
-void openShell(QWidget* parent, const QString& name) {
-    QDialog dialog(parent);
-    dialog.setObjectName(name);
-    dialog.setWindowTitle(name);
-    dialog.setModal(true);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addStretch(1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* cancel = new QPushButton(QStringLiteral("Cancelar"), &dialog);
-    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    dialog.resize(360, 200);
-    dialog.exec();
-}
 
 // The message boxes: on screen, or (when QV_K7_UI_RECORD names a file) answered with their default
 // button and written to that file, for tests that run the program as a separate process.
@@ -65,15 +43,8 @@ int main(int argc, char** argv) {
     qv::AppContext ctx(*ui, settings, clock, processes, QCoreApplication::applicationDirPath(),
                        kProgramName, QVersionNumber::fromString(QStringLiteral(QV_K7_VERSION)));
 
-    qv::DialogOpeners openers;
-    openers.login = [](QWidget* parent) { openShell(parent, QStringLiteral("frmLogin")); };
-    openers.support = [](QWidget* parent) { openShell(parent, QStringLiteral("frmEmail")); };
-    openers.updateConfig = [](QWidget* parent) {
-        openShell(parent, QStringLiteral("frmConfigurar"));
-    };
-
     platform::InstanceLock instance(QCoreApplication::applicationFilePath());
-    qv::frmMain2 main(ctx, std::move(openers));
+    qv::frmMain2 main(ctx, qv::launcherDialogs(ctx));
     if (!main.Form_Load(instance.acquire())) return 0;
     main.show();
 

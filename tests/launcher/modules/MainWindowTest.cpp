@@ -1,4 +1,5 @@
 #include "launcher/core/Keys.h"
+#include "launcher/modules/DialogOpeners.h"
 #include "launcher/modules/frmMain2.h"
 #include "platform/widgets/ButtonBar.h"
 #include "platform/widgets/ClickableLabel.h"
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -355,6 +357,31 @@ TEST_F(MainWindow, SecondInstanceStopsWithoutWritingAnything) {
     w.close();
     EXPECT_FALSE(QFile::exists(t.settings.filePath(published::Application)));
     EXPECT_TRUE(t.ctx.strArquivoINI.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// The launcher's own dialogs open from their items; each is closed as soon as it shows.
+TEST(MainWindowDialogs, ItemsOpenTheLaunchersWindows) {
+    testing_support::LauncherTestContext t;
+    installPrograms(t.ctx);
+    auto window = openWindow(t.ctx, qv::launcherDialogs(t.ctx));
+    const std::pair<const char*, const char*> cases[] = {
+        {"Suporte Técnico", "frmEmail"}, {"Configurar Dodev Azezev", "frmConfigurar"}};
+    for (const auto& [caption, windowName] : cases) {
+        QString opened;
+        QTimer::singleShot(0, [&opened] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) return;
+            opened = modal->metaObject()->className();
+            modal->close();
+        });
+        clickItem(*window, QString::fromUtf8(caption));
+        EXPECT_EQ(opened, QString("qv::") + windowName) << caption;
+    }
+    EXPECT_TRUE(t.ui.boxes().empty());
 }
 
 }  // namespace
