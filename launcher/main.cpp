@@ -9,10 +9,10 @@
 #include "platform/process/ProcessStarter.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/ui/UiService.h"
+#include "platform/widgets/QuitWhenPainted.h"
 
 #include <QApplication>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -48,30 +48,7 @@ int main(int argc, char** argv) {
     if (!main.Form_Load(instance.acquire())) return 0;
     main.show();
 
-    // For the start-up benchmark: once the window has been painted, say "shown" on the standard
-    // output and end.
-    if (qEnvironmentVariableIsSet("QV_K7_QUIT_WHEN_SHOWN")) {
-        struct QuitWhenPainted : QObject {
-            bool eventFilter(QObject*, QEvent* event) override {
-                if (event->type() == QEvent::Paint && !seen) {
-                    seen = true;
-                    // Queued: runs once the paint has reached the screen.
-                    QMetaObject::invokeMethod(
-                        qApp,
-                        [] {
-                            std::fputs("shown\n", stdout);
-                            std::fflush(stdout);
-                            QCoreApplication::quit();
-                        },
-                        Qt::QueuedConnection);
-                }
-                return false;
-            }
-            bool seen = false;
-        };
-        auto* filter = new QuitWhenPainted;
-        filter->setParent(&main);
-        main.installEventFilter(filter);
-    }
+    // For the start-up benchmark: once the window has been painted, say "shown" and end.
+    if (qEnvironmentVariableIsSet("QV_K7_QUIT_WHEN_SHOWN")) platform::quitWhenFirstPainted(main);
     return app.exec();
 }

@@ -6,6 +6,8 @@
 // Usage: bench_startup [rounds]       (default 30 rounds after 3 warm-up rounds)
 // The program runs itself with the argument "baseline" as the minimal program.
 
+#include "platform/widgets/QuitWhenPainted.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -30,32 +32,11 @@ extern char** environ;
 
 namespace {
 
-// Once the watched window has been painted, says "shown" on the standard output and ends, as the
-// launcher does under QV_K7_QUIT_WHEN_SHOWN.
-struct QuitWhenPainted : QObject {
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !seen) {
-            seen = true;
-            QMetaObject::invokeMethod(
-                qApp,
-                [] {
-                    std::fputs("shown\n", stdout);
-                    std::fflush(stdout);
-                    QCoreApplication::quit();
-                },
-                Qt::QueuedConnection);
-        }
-        return false;
-    }
-    bool seen = false;
-};
-
 int runBaseline(int argc, char** argv) {
     QApplication app(argc, argv);
     QWidget window;
     window.resize(660, 600);
-    QuitWhenPainted filter;
-    window.installEventFilter(&filter);
+    platform::quitWhenFirstPainted(window);
     window.show();
     return app.exec();
 }
