@@ -2,8 +2,17 @@
 
 namespace platform::db {
 
-Error::Error(qint32 number, QString description)
-    : number_(number), description_(std::move(description)),
+namespace {
+// One line: line breaks become blanks, blanks at the ends go.
+QString oneLine(QString text) {
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    text.replace(QChar('\n'), QChar(' ')).replace(QChar('\r'), QChar(' '));
+    return text.trimmed();
+}
+}  // namespace
+
+Error::Error(qint32 number, const QString& description)
+    : number_(number), description_(oneLine(description)),
       what_(QString::number(number_).toStdString() + ": " + description_.toStdString()) {}
 
 }  // namespace platform::db

@@ -39,7 +39,8 @@
 // | 13           |          | a value read as a number or boolean that is neither               |
 //
 // Descriptions are the engine's own text where the engine produced the failure, otherwise a
-// Portuguese text of this layer. A password given to a connection never appears in a description.
+// Portuguese text of this layer, always on one line (it goes into one-line logs). A password given
+// to a connection never appears in a description.
 
 #include <QString>
 
@@ -71,7 +72,7 @@ inline constexpr qint32 TypeMismatch = 13;
 
 class Error : public std::exception {
 public:
-    Error(qint32 number, QString description);
+    Error(qint32 number, const QString& description);
 
     qint32 number() const { return number_; }
     const QString& description() const { return description_; }

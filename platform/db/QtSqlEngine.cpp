@@ -44,9 +44,11 @@ qint32 numberForState(const QString& state, const QString& text) {
     return errors::CommandError;
 }
 
-QString describe(const QSqlError& e) {
+// The engine's message; of the server's, the first line (the rest points into the SQL text).
+QString describe(const QSqlError& e, Provider provider) {
     QString text = e.databaseText().trimmed();
-    if (text.isEmpty()) text = e.text().trimmed();
+    if (text.isEmpty()) return e.text().trimmed();
+    if (provider == Provider::PostgreSQL) text = text.section(QChar('\n'), 0, 0).trimmed();
     return text;
 }
 
@@ -144,7 +146,7 @@ private:
 
     [[noreturn]] void fail(const QSqlQuery& query) {
         const QSqlError e = query.lastError();
-        const QString text = describe(e);
+        const QString text = describe(e, provider_);
         const QString state = provider_ == Provider::Odbc ? odbcState(query) : e.nativeErrorCode();
         throw Error(numberForState(state, text), text);
     }
@@ -154,7 +156,7 @@ private:
 };
 
 [[noreturn]] void openFailed(const QSqlError& e) {
-    const QString text = describe(e);
+    const QString text = describe(e, Provider::Odbc);
     const bool refused = text.contains(QLatin1String("authentication failed"), Qt::CaseInsensitive) ||
                          text.contains(QLatin1String("login failed"), Qt::CaseInsensitive);
     throw Error(refused ? errors::AuthenticationFailed : errors::CannotConnect, text);
