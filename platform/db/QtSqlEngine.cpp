@@ -186,7 +186,11 @@ std::unique_ptr<Engine> openQtSql(const QString& connectionName, const Connectio
     }
     if (!db.open()) openFailed(db.lastError());
     auto engine = std::make_unique<QtSqlEngine>(db, settings.provider);
-    if (!odbc) engine->execute(QStringLiteral("SET lock_timeout = %1").arg(settings.lockTimeoutMs), {});
+    if (!odbc) {
+        engine->execute(QStringLiteral("SET lock_timeout = %1").arg(settings.lockTimeoutMs), {});
+        // The server's notices would go to the standard error stream; failures still arrive.
+        engine->execute(QStringLiteral("SET client_min_messages = warning"), {});
+    }
     return engine;
 }
 
