@@ -16,6 +16,8 @@
 
 #include <sqlite3.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -24,8 +26,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -33,8 +33,8 @@ const char* const kSelect = "SELECT * FROM clifor";
 
 struct Result {
     double seconds = 0;
-    long long peakBytes = 0;   // rise of the high-water mark over the resident set at the start
-    long long textBytes = 0;   // bytes of every cell's text
+    long long peakBytes = 0;  // rise of the high-water mark over the resident set at the start
+    long long textBytes = 0;  // bytes of every cell's text
     long long rows = 0;
     unsigned long long check = 0;
 };
@@ -63,7 +63,8 @@ Result cApi(const std::string& file) {
     const long long before = statusKb("VmRSS:");
     const auto start = std::chrono::steady_clock::now();
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) std::exit(3);
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        std::exit(3);
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, kSelect, -1, &st, nullptr) != SQLITE_OK) std::exit(3);
     const int columns = sqlite3_column_count(st);
@@ -171,9 +172,12 @@ int main(int argc, char** argv) {
     std::string file;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
-        if (option == "--rows") rows = std::atol(argv[i + 1]);
-        else if (option == "--db") file = argv[i + 1];
-        else if (option == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
+        if (option == "--rows")
+            rows = std::atol(argv[i + 1]);
+        else if (option == "--db")
+            file = argv[i + 1];
+        else if (option == "--runs")
+            runs = std::max(1, std::atoi(argv[i + 1]));
     }
 
     std::filesystem::path folder;
@@ -206,9 +210,11 @@ int main(int argc, char** argv) {
     }
     const double timeRatio = ours.best.seconds / base.seconds;
     const double memoryRatio = double(ours.best.peakBytes) / double(base.textBytes);
-    std::printf("%lld rows, %.1f MB of text (best of %d runs)\n", base.rows, base.textBytes / 1e6, runs);
+    std::printf("%lld rows, %.1f MB of text (best of %d runs)\n", base.rows, base.textBytes / 1e6,
+                runs);
     std::printf("%-34s %9s %12s\n", "", "time (s)", "peak (MB)");
-    std::printf("%-34s %9.3f %12.1f\n", "SQLite C API, step and read", base.seconds, base.peakBytes / 1e6);
+    std::printf("%-34s %9.3f %12.1f\n", "SQLite C API, step and read", base.seconds,
+                base.peakBytes / 1e6);
     std::printf("%-34s %9.3f %12.1f\n", "Record set open + MoveNext walk", ours.best.seconds,
                 ours.best.peakBytes / 1e6);
     std::printf("%-34s %9.3f %12.1f\n", "  the same, every field as QString", text.best.seconds,

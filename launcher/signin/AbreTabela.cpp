@@ -43,7 +43,8 @@ bool abretabela(AppContext& ctx, platform::db::Recordset& registros, const QStri
                                    QStringLiteral("Abertura de tabela"),
                                    BoxAnswer::Yes) == BoxAnswer::Yes)
                     continue;
-                GravaErro(ctx, QStringLiteral("funcoesdiv.abretabela"), e.number(), e.description());
+                GravaErro(ctx, QStringLiteral("funcoesdiv.abretabela"), e.number(),
+                          e.description());
                 ctx.ui.message(QStringLiteral("Não foi possível abrir a tabela!") + QChar('\r') +
                                    e.description(),
                                BoxIcon::Stop, BoxButtons::Ok,

@@ -6,14 +6,16 @@
 
 namespace qv {
 
-void MontaConexao(AppContext& ctx, const QString& usuario, const QString& senha, QString& servidor) {
+void MontaConexao(AppContext& ctx, const QString& usuario, const QString& senha,
+                  QString& servidor) {
     ctx.strSql = LeINI(ctx, config::Conexao, config::Banco);
     const QString kind = ctx.strSql;
     ctx.strConexao = kind.isEmpty() ? QString() : LeINI(ctx, config::Conexao, kind);
     if (kind == banco::Access) {
         servidor.clear();
     } else if (kind == banco::SQLServer) {
-        ctx.strConexao = ctx.strConexao + servidor + LeINI(ctx, config::Conexao, config::SQLServer1);
+        ctx.strConexao =
+            ctx.strConexao + servidor + LeINI(ctx, config::Conexao, config::SQLServer1);
     } else if (kind == banco::Oracle) {
         ctx.strConexao = ctx.strConexao + senha + LeINI(ctx, config::Conexao, config::Oracle1);
         ctx.strConexao = ctx.strConexao + usuario + LeINI(ctx, config::Conexao, config::Oracle2);
@@ -32,6 +34,8 @@ void AbreConexao(AppContext& ctx) {
     cn.open(QString(), QString(), QString(), -1);
 }
 
-QString BDTabela(const QString& Tabela) { return QChar(' ') + Tabela + QChar(' '); }
+QString BDTabela(const QString& Tabela) {
+    return QChar(' ') + Tabela + QChar(' ');
+}
 
 }  // namespace qv

@@ -22,7 +22,9 @@ QString redacted(QString text, const QStringList& secrets) {
 Connection::Connection()
     : name_(QStringLiteral("platform.db.%1").arg(nextConnection.fetch_add(1))) {}
 
-Connection::~Connection() { closeQuietly(); }
+Connection::~Connection() {
+    closeQuietly();
+}
 
 void Connection::setConnectionString(const QString& text) {
     if (engine_)
@@ -31,10 +33,9 @@ void Connection::setConnectionString(const QString& text) {
     connectionString_ = text;
 }
 
-void Connection::open(const QString& connectionString, const QString& user,
-                      const QString& password, int /*options*/) {
-    if (engine_)
-        throw Error(errors::ObjectOpen, QStringLiteral("A conexão já está aberta."));
+void Connection::open(const QString& connectionString, const QString& user, const QString& password,
+                      int /*options*/) {
+    if (engine_) throw Error(errors::ObjectOpen, QStringLiteral("A conexão já está aberta."));
     if (!connectionString.isEmpty()) connectionString_ = connectionString;
     QStringList secrets;
     if (!password.isEmpty()) secrets << password;

@@ -12,10 +12,10 @@ namespace platform::db {
 namespace {
 
 struct Pair {
-    QString name;    // as written, trimmed
-    QString key;     // case-folded, blanks removed
-    QString value;   // braces removed, or trimmed
-    qsizetype begin; // span of the pair in the text, its semicolon included
+    QString name;     // as written, trimmed
+    QString key;      // case-folded, blanks removed
+    QString value;    // braces removed, or trimmed
+    qsizetype begin;  // span of the pair in the text, its semicolon included
     qsizetype end;
 };
 
@@ -23,7 +23,9 @@ struct Pair {
     throw Error(errors::InvalidArgument, QStringLiteral("Cadeia de conexão inválida: ") + why);
 }
 
-bool isBlank(QChar c) { return c == QChar(' ') || c == QChar('\t'); }
+bool isBlank(QChar c) {
+    return c == QChar(' ') || c == QChar('\t');
+}
 
 QString keyOf(const QString& name) {
     QString key;
@@ -70,7 +72,8 @@ std::vector<Pair> split(const QString& text) {
                 }
                 value += text[i++];
             }
-            if (!closed) malformed(QStringLiteral("chave sem fechamento no valor de \"%1\".").arg(name));
+            if (!closed)
+                malformed(QStringLiteral("chave sem fechamento no valor de \"%1\".").arg(name));
             while (i < n && isBlank(text[i])) ++i;
             if (i < n && text[i] != QChar(';'))
                 malformed(QStringLiteral("texto após a chave no valor de \"%1\".").arg(name));
@@ -147,8 +150,9 @@ ConnectionSettings parseConnectionString(const QString& text) {
         } else if (name == QLatin1String("odbc")) {
             settings.provider = Provider::Odbc;
         } else {
-            throw Error(errors::UnknownProvider,
-                        QStringLiteral("O provedor \"%1\" não é conhecido.").arg(providerPair->value));
+            throw Error(
+                errors::UnknownProvider,
+                QStringLiteral("O provedor \"%1\" não é conhecido.").arg(providerPair->value));
         }
     }
 
@@ -163,12 +167,18 @@ ConnectionSettings parseConnectionString(const QString& text) {
     const auto canonical = [&](const QString& key) -> std::optional<QString> {
         static const QHash<QString, QString> sqlite{{"datasource", "datasource"},
                                                     {"locktimeout", "locktimeout"}};
-        static const QHash<QString, QString> postgres{
-            {"host", "host"},         {"server", "host"},         {"port", "port"},
-            {"database", "database"}, {"initialcatalog", "database"}, {"userid", "user"},
-            {"user", "user"},         {"uid", "user"},            {"password", "password"},
-            {"pwd", "password"},      {"locktimeout", "locktimeout"},
-            {"connecttimeout", "connecttimeout"}};
+        static const QHash<QString, QString> postgres{{"host", "host"},
+                                                      {"server", "host"},
+                                                      {"port", "port"},
+                                                      {"database", "database"},
+                                                      {"initialcatalog", "database"},
+                                                      {"userid", "user"},
+                                                      {"user", "user"},
+                                                      {"uid", "user"},
+                                                      {"password", "password"},
+                                                      {"pwd", "password"},
+                                                      {"locktimeout", "locktimeout"},
+                                                      {"connecttimeout", "connecttimeout"}};
         const auto& names = settings.provider == Provider::SQLite ? sqlite : postgres;
         const auto it = names.find(key);
         if (it == names.end()) return std::nullopt;
@@ -177,13 +187,18 @@ ConnectionSettings parseConnectionString(const QString& text) {
     for (const Pair& pair : pairs) {
         if (&pair == providerPair) continue;
         const std::optional<QString> name = canonical(pair.key);
-        if (!name) malformed(QStringLiteral("nome \"%1\" desconhecido para o provedor.").arg(pair.name));
-        if (seen.contains(*name)) malformed(QStringLiteral("\"%1\" aparece mais de uma vez.").arg(pair.name));
+        if (!name)
+            malformed(QStringLiteral("nome \"%1\" desconhecido para o provedor.").arg(pair.name));
+        if (seen.contains(*name))
+            malformed(QStringLiteral("\"%1\" aparece mais de uma vez.").arg(pair.name));
         seen.insert(*name, &pair);
     }
-    const auto value = [&](const char* name) -> const Pair* { return seen.value(QLatin1String(name)); };
+    const auto value = [&](const char* name) -> const Pair* {
+        return seen.value(QLatin1String(name));
+    };
 
-    if (const Pair* p = value("locktimeout")) settings.lockTimeoutMs = number(*p, 0, 24 * 3600 * 1000);
+    if (const Pair* p = value("locktimeout"))
+        settings.lockTimeoutMs = number(*p, 0, 24 * 3600 * 1000);
     if (settings.provider == Provider::SQLite) {
         const Pair* file = value("datasource");
         if (!file || file->value.isEmpty()) malformed(QStringLiteral("falta \"Data Source\"."));
@@ -192,7 +207,8 @@ ConnectionSettings parseConnectionString(const QString& text) {
     }
     if (const Pair* p = value("host"); p && !p->value.isEmpty()) settings.host = p->value;
     if (const Pair* p = value("port")) settings.port = number(*p, 1, 65535);
-    if (const Pair* p = value("connecttimeout")) settings.connectTimeoutSeconds = number(*p, 0, 3600);
+    if (const Pair* p = value("connecttimeout"))
+        settings.connectTimeoutSeconds = number(*p, 0, 3600);
     if (const Pair* p = value("user")) settings.user = p->value;
     if (const Pair* p = value("password")) settings.password = p->value;
     const Pair* database = value("database");

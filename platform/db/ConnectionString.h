@@ -44,7 +44,7 @@ struct ConnectionSettings {
     // ODBC: the database name for the Qt ODBC driver, which puts "DSN=" in front of a text that
     // names neither a driver nor a server: the DSN value first, then the other pairs.
     QString odbcDatabaseName;
-    QStringList secrets;            // every password value the string holds
+    QStringList secrets;  // every password value the string holds
 };
 
 // Throws Error (-2146825287 malformed, -2146824582 unknown provider).

@@ -25,7 +25,8 @@ public:
 
 // Opens the Qt SQL connection of the given name (already added) and returns its engine.
 // Throws Error when the database cannot be opened.
-std::unique_ptr<Engine> openSqlite(const QString& connectionName, const ConnectionSettings& settings);
+std::unique_ptr<Engine> openSqlite(const QString& connectionName,
+                                   const ConnectionSettings& settings);
 std::unique_ptr<Engine> openQtSql(const QString& connectionName, const ConnectionSettings& settings,
                                   const QString& user, const QString& password);
 

@@ -12,7 +12,8 @@ QString oneLine(QString text) {
 }  // namespace
 
 Error::Error(qint32 number, const QString& description)
-    : number_(number), description_(oneLine(description)),
+    : number_(number),
+      description_(oneLine(description)),
       what_(QString::number(number_).toStdString() + ": " + description_.toStdString()) {}
 
 }  // namespace platform::db

@@ -33,8 +33,10 @@ bool textSaysLocked(const QString& text) {
 qint32 numberForState(const QString& state, const QString& text) {
     static const QStringList locked{"55P03", "40P01", "40001", "HYT00", "HYT01"};
     if (locked.contains(state)) return errors::Locked;
-    if (state == QLatin1String("42P01") || state == QLatin1String("42S02")) return errors::NoSuchTable;
-    if (state == QLatin1String("42703") || state == QLatin1String("42S22")) return errors::NoSuchColumn;
+    if (state == QLatin1String("42P01") || state == QLatin1String("42S02"))
+        return errors::NoSuchTable;
+    if (state == QLatin1String("42703") || state == QLatin1String("42S22"))
+        return errors::NoSuchColumn;
     if (state == QLatin1String("42501")) return errors::PermissionDenied;
     if (state.startsWith(QLatin1String("23"))) return errors::ConstraintViolated;
     if (state.startsWith(QLatin1String("22"))) return errors::CannotConvert;
@@ -72,17 +74,23 @@ QString odbcState(const QSqlQuery& query) {
 
 QByteArray bytesOf(const QVariant& v) {
     switch (v.typeId()) {
-        case QMetaType::QString: return v.toString().toUtf8();
-        case QMetaType::QByteArray: return v.toByteArray();
-        case QMetaType::Bool: return v.toBool() ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
+        case QMetaType::QString:
+            return v.toString().toUtf8();
+        case QMetaType::QByteArray:
+            return v.toByteArray();
+        case QMetaType::Bool:
+            return v.toBool() ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
         case QMetaType::Double:
         case QMetaType::Float:
             return QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
-        case QMetaType::QDate: return v.toDate().toString(Qt::ISODate).toLatin1();
-        case QMetaType::QTime: return v.toTime().toString(QStringLiteral("HH:mm:ss")).toLatin1();
+        case QMetaType::QDate:
+            return v.toDate().toString(Qt::ISODate).toLatin1();
+        case QMetaType::QTime:
+            return v.toTime().toString(QStringLiteral("HH:mm:ss")).toLatin1();
         case QMetaType::QDateTime:
             return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
-        default: return v.toString().toUtf8();
+        default:
+            return v.toString().toUtf8();
     }
 }
 
@@ -157,8 +165,9 @@ private:
 
 [[noreturn]] void openFailed(const QSqlError& e) {
     const QString text = describe(e, Provider::Odbc);
-    const bool refused = text.contains(QLatin1String("authentication failed"), Qt::CaseInsensitive) ||
-                         text.contains(QLatin1String("login failed"), Qt::CaseInsensitive);
+    const bool refused =
+        text.contains(QLatin1String("authentication failed"), Qt::CaseInsensitive) ||
+        text.contains(QLatin1String("login failed"), Qt::CaseInsensitive);
     throw Error(refused ? errors::AuthenticationFailed : errors::CannotConnect, text);
 }
 
@@ -170,7 +179,8 @@ std::unique_ptr<Engine> openQtSql(const QString& connectionName, const Connectio
     const QString driver = odbc ? QStringLiteral("QODBC") : QStringLiteral("QPSQL");
     QSqlDatabase db = QSqlDatabase::addDatabase(driver, connectionName);
     if (!db.isValid())
-        throw Error(errors::CannotConnect, QStringLiteral("O driver %1 não está disponível.").arg(driver));
+        throw Error(errors::CannotConnect,
+                    QStringLiteral("O driver %1 não está disponível.").arg(driver));
     if (odbc) {
         db.setDatabaseName(settings.odbcDatabaseName);
         if (!user.isEmpty()) db.setUserName(user);
@@ -182,7 +192,8 @@ std::unique_ptr<Engine> openQtSql(const QString& connectionName, const Connectio
         db.setUserName(user.isEmpty() ? settings.user : user);
         db.setPassword(password.isEmpty() ? settings.password : password);
         if (settings.connectTimeoutSeconds > 0)
-            db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(settings.connectTimeoutSeconds));
+            db.setConnectOptions(
+                QStringLiteral("connect_timeout=%1").arg(settings.connectTimeoutSeconds));
     }
     if (!db.open()) openFailed(db.lastError());
     auto engine = std::make_unique<QtSqlEngine>(db, settings.provider);

@@ -29,7 +29,8 @@ QVariant Field::value() const {
 
 namespace {
 [[noreturn]] void mismatch(const QString& name) {
-    throw Error(errors::TypeMismatch, QStringLiteral("Tipos incompatíveis (campo \"%1\").").arg(name));
+    throw Error(errors::TypeMismatch,
+                QStringLiteral("Tipos incompatíveis (campo \"%1\").").arg(name));
 }
 }  // namespace
 
@@ -68,8 +69,9 @@ bool isTableName(const QString& source) {
 void Recordset::open(const QString& source, Connection& connection, CursorType cursorType,
                      LockType lockType, const QVariantList& parameters) {
     if (open_)
-        throw Error(errors::ObjectOpen,
-                    QStringLiteral("A operação não é permitida com o conjunto de registros aberto."));
+        throw Error(
+            errors::ObjectOpen,
+            QStringLiteral("A operação não é permitida com o conjunto de registros aberto."));
     if (connection.state() != State::Open)
         throw Error(errors::ObjectClosed,
                     QStringLiteral("A operação não é permitida com a conexão fechada."));
@@ -79,8 +81,9 @@ void Recordset::open(const QString& source, Connection& connection, CursorType c
     RowStore rows;
     if (!connection.fetch(sql, parameters, names, rows)) return;
     if (rows.rows() > std::size_t(std::numeric_limits<qint32>::max()))
-        throw Error(errors::CannotConvert,
-                    QStringLiteral("O comando devolveu linhas demais para um conjunto de registros."));
+        throw Error(
+            errors::CannotConvert,
+            QStringLiteral("O comando devolveu linhas demais para um conjunto de registros."));
     names_ = std::move(names);
     index_.clear();
     for (int i = 0; i < names_.size(); ++i) {
@@ -106,8 +109,9 @@ void Recordset::close() {
 
 void Recordset::requireOpen() const {
     if (!open_)
-        throw Error(errors::ObjectClosed,
-                    QStringLiteral("A operação não é permitida com o conjunto de registros fechado."));
+        throw Error(
+            errors::ObjectClosed,
+            QStringLiteral("A operação não é permitida com o conjunto de registros fechado."));
 }
 
 void Recordset::requireCurrent() const {
@@ -157,7 +161,8 @@ qint32 Recordset::bookmark() const {
 void Recordset::setBookmark(qint32 bookmark) {
     requireOpen();
     if (bookmark < 1 || qint64(bookmark) > qint64(rows_.rows()))
-        throw Error(errors::BadBookmark, QStringLiteral("O indicador %1 não é válido.").arg(bookmark));
+        throw Error(errors::BadBookmark,
+                    QStringLiteral("O indicador %1 não é válido.").arg(bookmark));
     position_ = bookmark - 1;
 }
 
@@ -181,8 +186,9 @@ QString Recordset::fieldName(int index) const {
 int Recordset::indexOf(const QString& name) const {
     const auto it = index_.constFind(name.toCaseFolded());
     if (it == index_.constEnd())
-        throw Error(errors::NoSuchField,
-                    QStringLiteral("O campo \"%1\" não existe no conjunto de registros.").arg(name));
+        throw Error(
+            errors::NoSuchField,
+            QStringLiteral("O campo \"%1\" não existe no conjunto de registros.").arg(name));
     return *it;
 }
 

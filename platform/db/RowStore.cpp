@@ -34,7 +34,8 @@ void RowStore::append(const char* const* data, const std::uint32_t* sizes) {
     std::uint64_t total = 0;
     for (int c = 0; c < columns_; ++c) total += data[c] ? sizes[c] : 0;
     if (total >= kNull32)
-        throw Error(errors::CannotConvert, QStringLiteral("Linha grande demais para o conjunto de registros."));
+        throw Error(errors::CannotConvert,
+                    QStringLiteral("Linha grande demais para o conjunto de registros."));
     const unsigned width = total < kNull16 ? 2 : 4;
     char* row = allocate(1 + std::size_t(columns_) * width + total);
     row[0] = char(width);

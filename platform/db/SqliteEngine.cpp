@@ -1,5 +1,5 @@
-// The SQLite engine: Qt's SQLite driver opens the file; statements run on its native handle, so that
-// each row goes from the engine straight into the row store without an object per cell.
+// The SQLite engine: Qt's SQLite driver opens the file; statements run on its native handle, so
+// that each row goes from the engine straight into the row store without an object per cell.
 
 #include "platform/db/Engine.h"
 #include "platform/db/Error.h"
@@ -20,18 +20,24 @@ namespace {
 qint32 numberFor(int code, const char* message) {
     switch (code & 0xff) {
         case SQLITE_BUSY:
-        case SQLITE_LOCKED: return errors::Locked;
+        case SQLITE_LOCKED:
+            return errors::Locked;
         case SQLITE_PERM:
         case SQLITE_READONLY:
-        case SQLITE_AUTH: return errors::PermissionDenied;
-        case SQLITE_CONSTRAINT: return errors::ConstraintViolated;
+        case SQLITE_AUTH:
+            return errors::PermissionDenied;
+        case SQLITE_CONSTRAINT:
+            return errors::ConstraintViolated;
         case SQLITE_MISMATCH:
         case SQLITE_TOOBIG:
-        case SQLITE_RANGE: return errors::CannotConvert;
+        case SQLITE_RANGE:
+            return errors::CannotConvert;
         case SQLITE_CANTOPEN:
         case SQLITE_NOTADB:
-        case SQLITE_CORRUPT: return errors::CannotConnect;
-        default: break;
+        case SQLITE_CORRUPT:
+            return errors::CannotConnect;
+        default:
+            break;
     }
     const QByteArray text(message ? message : "");
     if (text.startsWith("no such table")) return errors::NoSuchTable;
@@ -42,7 +48,8 @@ qint32 numberFor(int code, const char* message) {
 [[noreturn]] void fail(sqlite3* db, int code) {
     const char* message = sqlite3_errmsg(db);
     // The handle's message belongs to the last call; the code returned by the call decides.
-    throw Error(numberFor(code, message), QString::fromUtf8(message ? message : sqlite3_errstr(code)));
+    throw Error(numberFor(code, message),
+                QString::fromUtf8(message ? message : sqlite3_errstr(code)));
 }
 
 // One prepared statement, finalized on every path.
@@ -89,7 +96,9 @@ public:
                 rc = sqlite3_bind_null(stmt_, i + 1);
             } else {
                 switch (v.typeId()) {
-                    case QMetaType::Bool: rc = sqlite3_bind_int(stmt_, i + 1, v.toBool()); break;
+                    case QMetaType::Bool:
+                        rc = sqlite3_bind_int(stmt_, i + 1, v.toBool());
+                        break;
                     case QMetaType::Int:
                     case QMetaType::UInt:
                     case QMetaType::Short:
@@ -104,14 +113,15 @@ public:
                         break;
                     case QMetaType::QByteArray: {
                         const QByteArray b = v.toByteArray();
-                        rc = sqlite3_bind_blob64(stmt_, i + 1, b.constData(), sqlite3_uint64(b.size()),
-                                                 SQLITE_TRANSIENT);
+                        rc = sqlite3_bind_blob64(stmt_, i + 1, b.constData(),
+                                                 sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
                         break;
                     }
                     default: {
                         const QByteArray t = v.toString().toUtf8();
-                        rc = sqlite3_bind_text64(stmt_, i + 1, t.constData(), sqlite3_uint64(t.size()),
-                                                 SQLITE_TRANSIENT, SQLITE_UTF8);
+                        rc = sqlite3_bind_text64(stmt_, i + 1, t.constData(),
+                                                 sqlite3_uint64(t.size()), SQLITE_TRANSIENT,
+                                                 SQLITE_UTF8);
                         break;
                     }
                 }
@@ -188,10 +198,12 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Engine> openSqlite(const QString& connectionName, const ConnectionSettings& settings) {
+std::unique_ptr<Engine> openSqlite(const QString& connectionName,
+                                   const ConnectionSettings& settings) {
     if (!QFileInfo(settings.file).isFile())
         throw Error(errors::CannotConnect,
-                    QStringLiteral("O arquivo de banco de dados \"%1\" não foi encontrado.").arg(settings.file));
+                    QStringLiteral("O arquivo de banco de dados \"%1\" não foi encontrado.")
+                        .arg(settings.file));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     if (!db.isValid())
         throw Error(errors::CannotConnect, QStringLiteral("O driver SQLite não está disponível."));
@@ -199,11 +211,13 @@ std::unique_ptr<Engine> openSqlite(const QString& connectionName, const Connecti
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(settings.lockTimeoutMs));
     if (!db.open()) {
         const QSqlError e = db.lastError();
-        throw Error(errors::CannotConnect, e.databaseText().isEmpty() ? e.text() : e.databaseText());
+        throw Error(errors::CannotConnect,
+                    e.databaseText().isEmpty() ? e.text() : e.databaseText());
     }
     const QVariant handle = db.driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        throw Error(errors::CannotConnect, QStringLiteral("O driver SQLite não expõe sua conexão."));
+        throw Error(errors::CannotConnect,
+                    QStringLiteral("O driver SQLite não expõe sua conexão."));
     sqlite3* native = *static_cast<sqlite3* const*>(handle.constData());
     auto engine = std::make_unique<SqliteEngine>(native);
     // Opening does not read the file: a first read tells a database from any other file.

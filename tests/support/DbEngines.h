@@ -18,9 +18,12 @@ enum class DbEngine { SQLite, PostgreSQL, Odbc };
 
 inline const char* engineName(DbEngine engine) {
     switch (engine) {
-        case DbEngine::SQLite: return "SQLite";
-        case DbEngine::PostgreSQL: return "PostgreSQL";
-        case DbEngine::Odbc: return "ODBC";
+        case DbEngine::SQLite:
+            return "SQLite";
+        case DbEngine::PostgreSQL:
+            return "PostgreSQL";
+        case DbEngine::Odbc:
+            return "ODBC";
     }
     return "?";
 }
@@ -41,8 +44,9 @@ inline std::optional<EngineSetup> engineSetup(DbEngine engine, const QString& fo
         static std::atomic<int> files{0};
         const QString file = folder + QStringLiteral("/db%1.sqlite").arg(files.fetch_add(1));
         QFile(file).open(QIODevice::WriteOnly);
-        const QString cs =
-            QStringLiteral("Provider=SQLite;Data Source=%1;Lock Timeout=%2").arg(file).arg(lockTimeoutMs);
+        const QString cs = QStringLiteral("Provider=SQLite;Data Source=%1;Lock Timeout=%2")
+                               .arg(file)
+                               .arg(lockTimeoutMs);
         return EngineSetup{cs, cs, true};
     }
     const auto pg = pgServer();
@@ -93,10 +97,10 @@ inline void releaseTableLock(platform::db::Connection& holder) {
 
 // Opens the engine's setup into var, or skips the test when the server is not there (fails under
 // CI, where a PostgreSQL or ODBC test must never be skipped).
-#define REQUIRE_ENGINE(var, engine, folder, lockTimeoutMs)                                    \
-    const auto var##_opt = ::testing_support::engineSetup(engine, folder, lockTimeoutMs);     \
-    if (!var##_opt) {                                                                        \
-        if (::testing_support::underCi()) FAIL() << "no test PostgreSQL server";             \
-        GTEST_SKIP() << "no test PostgreSQL server (run the tests through test.sh)";         \
-    }                                                                                        \
+#define REQUIRE_ENGINE(var, engine, folder, lockTimeoutMs)                                \
+    const auto var##_opt = ::testing_support::engineSetup(engine, folder, lockTimeoutMs); \
+    if (!var##_opt) {                                                                     \
+        if (::testing_support::underCi()) FAIL() << "no test PostgreSQL server";          \
+        GTEST_SKIP() << "no test PostgreSQL server (run the tests through test.sh)";      \
+    }                                                                                     \
     const ::testing_support::EngineSetup& var = *var##_opt

@@ -9,7 +9,9 @@ namespace demodb {
 
 namespace {
 
-int digitAt(const QString& digits, int i) { return digits[i].digitValue(); }
+int digitAt(const QString& digits, int i) {
+    return digits[i].digitValue();
+}
 
 // d = 11 - (weighted sum mod 11), or 0 when the remainder is under 2.
 int mod11(const QString& digits, const int* weights) {
@@ -51,56 +53,78 @@ struct City {
 };
 
 constexpr std::array<City, 30> kCities{{
-    {"SÃO PAULO", "SP", 11},      {"CAMPINAS", "SP", 19},        {"SANTOS", "SP", 13},
-    {"RIBEIRÃO PRETO", "SP", 16}, {"RIO DE JANEIRO", "RJ", 21},  {"NITERÓI", "RJ", 21},
-    {"BELO HORIZONTE", "MG", 31}, {"UBERLÂNDIA", "MG", 34},      {"CURITIBA", "PR", 41},
-    {"LONDRINA", "PR", 43},       {"PORTO ALEGRE", "RS", 51},    {"CAXIAS DO SUL", "RS", 54},
-    {"FLORIANÓPOLIS", "SC", 48},  {"JOINVILLE", "SC", 47},       {"SALVADOR", "BA", 71},
-    {"FEIRA DE SANTANA", "BA", 75}, {"RECIFE", "PE", 81},        {"FORTALEZA", "CE", 85},
-    {"GOIÂNIA", "GO", 62},        {"BRASÍLIA", "DF", 61},        {"MANAUS", "AM", 92},
-    {"BELÉM", "PA", 91},          {"NATAL", "RN", 84},           {"JOÃO PESSOA", "PB", 83},
-    {"VITÓRIA", "ES", 27},        {"CAMPO GRANDE", "MS", 67},    {"CUIABÁ", "MT", 65},
-    {"SÃO LUÍS", "MA", 98},       {"TERESINA", "PI", 86},        {"MACEIÓ", "AL", 82},
+    {"SÃO PAULO", "SP", 11},      {"CAMPINAS", "SP", 19},
+    {"SANTOS", "SP", 13},         {"RIBEIRÃO PRETO", "SP", 16},
+    {"RIO DE JANEIRO", "RJ", 21}, {"NITERÓI", "RJ", 21},
+    {"BELO HORIZONTE", "MG", 31}, {"UBERLÂNDIA", "MG", 34},
+    {"CURITIBA", "PR", 41},       {"LONDRINA", "PR", 43},
+    {"PORTO ALEGRE", "RS", 51},   {"CAXIAS DO SUL", "RS", 54},
+    {"FLORIANÓPOLIS", "SC", 48},  {"JOINVILLE", "SC", 47},
+    {"SALVADOR", "BA", 71},       {"FEIRA DE SANTANA", "BA", 75},
+    {"RECIFE", "PE", 81},         {"FORTALEZA", "CE", 85},
+    {"GOIÂNIA", "GO", 62},        {"BRASÍLIA", "DF", 61},
+    {"MANAUS", "AM", 92},         {"BELÉM", "PA", 91},
+    {"NATAL", "RN", 84},          {"JOÃO PESSOA", "PB", 83},
+    {"VITÓRIA", "ES", 27},        {"CAMPO GRANDE", "MS", 67},
+    {"CUIABÁ", "MT", 65},         {"SÃO LUÍS", "MA", 98},
+    {"TERESINA", "PI", 86},       {"MACEIÓ", "AL", 82},
 }};
 
 constexpr std::array<const char*, 24> kMaleNames{
-    "JOSÉ", "JOÃO", "ANTÔNIO", "FRANCISCO", "CARLOS", "PAULO", "PEDRO", "LUCAS",
-    "LUIZ", "MARCOS", "LUÍS", "GABRIEL", "RAFAEL", "DANIEL", "MARCELO", "BRUNO",
-    "EDUARDO", "FELIPE", "RAIMUNDO", "RODRIGO", "SEBASTIÃO", "FÁBIO", "SÉRGIO", "ANDRÉ"};
+    "JOSÉ",    "JOÃO",   "ANTÔNIO",  "FRANCISCO", "CARLOS",    "PAULO",  "PEDRO",   "LUCAS",
+    "LUIZ",    "MARCOS", "LUÍS",     "GABRIEL",   "RAFAEL",    "DANIEL", "MARCELO", "BRUNO",
+    "EDUARDO", "FELIPE", "RAIMUNDO", "RODRIGO",   "SEBASTIÃO", "FÁBIO",  "SÉRGIO",  "ANDRÉ"};
 constexpr std::array<const char*, 24> kFemaleNames{
-    "MARIA", "ANA", "FRANCISCA", "ANTÔNIA", "ADRIANA", "JULIANA", "MÁRCIA", "FERNANDA",
-    "PATRÍCIA", "ALINE", "SANDRA", "CAMILA", "AMANDA", "BRUNA", "JÉSSICA", "LETÍCIA",
-    "JÚLIA", "LUCIANA", "VANESSA", "MARIANA", "GABRIELA", "VERA", "CONCEIÇÃO", "BEATRIZ"};
+    "MARIA",    "ANA",     "FRANCISCA", "ANTÔNIA", "ADRIANA",  "JULIANA", "MÁRCIA",    "FERNANDA",
+    "PATRÍCIA", "ALINE",   "SANDRA",    "CAMILA",  "AMANDA",   "BRUNA",   "JÉSSICA",   "LETÍCIA",
+    "JÚLIA",    "LUCIANA", "VANESSA",   "MARIANA", "GABRIELA", "VERA",    "CONCEIÇÃO", "BEATRIZ"};
 constexpr std::array<const char*, 5> kMaleMiddleNames{"CARLOS", "EDUARDO", "HENRIQUE", "AUGUSTO",
-                                                     "ROBERTO"};
-constexpr std::array<const char*, 5> kFemaleMiddleNames{"APARECIDA", "CRISTINA", "DE FÁTIMA", "LUIZA",
-                                                       "DAS GRAÇAS"};
+                                                      "ROBERTO"};
+constexpr std::array<const char*, 5> kFemaleMiddleNames{"APARECIDA", "CRISTINA", "DE FÁTIMA",
+                                                        "LUIZA", "DAS GRAÇAS"};
 constexpr std::array<const char*, 30> kSurnames{
-    "SILVA", "SANTOS", "OLIVEIRA", "SOUZA", "RODRIGUES", "FERREIRA", "ALVES", "PEREIRA",
-    "LIMA", "GOMES", "COSTA", "RIBEIRO", "MARTINS", "CARVALHO", "ALMEIDA", "LOPES",
-    "SOARES", "FERNANDES", "VIEIRA", "BARBOSA", "ROCHA", "DIAS", "NASCIMENTO", "ANDRADE",
-    "MOREIRA", "NUNES", "MARQUES", "MACHADO", "MENDES", "FREITAS"};
+    "SILVA",   "SANTOS",    "OLIVEIRA", "SOUZA",   "RODRIGUES", "FERREIRA", "ALVES",      "PEREIRA",
+    "LIMA",    "GOMES",     "COSTA",    "RIBEIRO", "MARTINS",   "CARVALHO", "ALMEIDA",    "LOPES",
+    "SOARES",  "FERNANDES", "VIEIRA",   "BARBOSA", "ROCHA",     "DIAS",     "NASCIMENTO", "ANDRADE",
+    "MOREIRA", "NUNES",     "MARQUES",  "MACHADO", "MENDES",    "FREITAS"};
 constexpr std::array<const char*, 16> kCompanyWords{
-    "ESTRELA", "PRIMAVERA", "HORIZONTE", "AURORA", "IPÊ", "JATOBÁ", "PARANÁ", "ATLÂNTICO",
-    "CENTRAL", "IGUAÇU", "BANDEIRANTE", "PIONEIRA", "TROPICAL", "SERRA AZUL", "BOA ESPERANÇA",
-    "TRÊS IRMÃOS"};
-constexpr std::array<const char*, 10> kBusinesses{
-    "COMERCIAL", "SUPERMERCADO", "AUTO PEÇAS", "PNEUS", "FARMÁCIA", "MATERIAIS DE CONSTRUÇÃO",
-    "DISTRIBUIDORA", "TRANSPORTES", "PADARIA", "MERCEARIA"};
-constexpr std::array<const char*, 6> kCompanyForms{"LTDA", "LTDA", "LTDA - ME", "EIRELI", "S/A",
-                                                   "ME"};
+    "ESTRELA",  "PRIMAVERA",  "HORIZONTE",     "AURORA",     "IPÊ",         "JATOBÁ",
+    "PARANÁ",   "ATLÂNTICO",  "CENTRAL",       "IGUAÇU",     "BANDEIRANTE", "PIONEIRA",
+    "TROPICAL", "SERRA AZUL", "BOA ESPERANÇA", "TRÊS IRMÃOS"};
+constexpr std::array<const char*, 10> kBusinesses{"COMERCIAL",     "SUPERMERCADO",
+                                                  "AUTO PEÇAS",    "PNEUS",
+                                                  "FARMÁCIA",      "MATERIAIS DE CONSTRUÇÃO",
+                                                  "DISTRIBUIDORA", "TRANSPORTES",
+                                                  "PADARIA",       "MERCEARIA"};
+constexpr std::array<const char*, 6> kCompanyForms{"LTDA",   "LTDA", "LTDA - ME",
+                                                   "EIRELI", "S/A",  "ME"};
 constexpr std::array<const char*, 5> kStreetKinds{"RUA", "RUA", "AVENIDA", "TRAVESSA", "ALAMEDA"};
 constexpr std::array<const char*, 20> kStreets{
-    "DAS FLORES", "SETE DE SETEMBRO", "XV DE NOVEMBRO", "BRASIL", "GETÚLIO VARGAS",
-    "SANTOS DUMONT", "TIRADENTES", "DOM PEDRO II", "BARÃO DO RIO BRANCO", "MARECHAL DEODORO",
-    "DAS PALMEIRAS", "JOSÉ BONIFÁCIO", "RUI BARBOSA", "CASTRO ALVES", "SÃO JOÃO",
-    "DOS ANDRADAS", "DA INDEPENDÊNCIA", "CORONEL FONSECA", "DAS ACÁCIAS", "PRINCESA ISABEL"};
-constexpr std::array<const char*, 16> kDistricts{
-    "CENTRO", "CENTRO", "JARDIM AMÉRICA", "VILA NOVA", "BOA VISTA", "SÃO JOSÉ", "SANTA CRUZ",
-    "JARDIM PAULISTA", "VILA MARIANA", "BELA VISTA", "INDUSTRIAL", "SANTO ANTÔNIO",
-    "NOSSA SENHORA APARECIDA", "PARQUE DAS NAÇÕES", "VILA ESPERANÇA", "ALTO DA GLÓRIA"};
+    "DAS FLORES",          "SETE DE SETEMBRO", "XV DE NOVEMBRO", "BRASIL",
+    "GETÚLIO VARGAS",      "SANTOS DUMONT",    "TIRADENTES",     "DOM PEDRO II",
+    "BARÃO DO RIO BRANCO", "MARECHAL DEODORO", "DAS PALMEIRAS",  "JOSÉ BONIFÁCIO",
+    "RUI BARBOSA",         "CASTRO ALVES",     "SÃO JOÃO",       "DOS ANDRADAS",
+    "DA INDEPENDÊNCIA",    "CORONEL FONSECA",  "DAS ACÁCIAS",    "PRINCESA ISABEL"};
+constexpr std::array<const char*, 16> kDistricts{"CENTRO",
+                                                 "CENTRO",
+                                                 "JARDIM AMÉRICA",
+                                                 "VILA NOVA",
+                                                 "BOA VISTA",
+                                                 "SÃO JOSÉ",
+                                                 "SANTA CRUZ",
+                                                 "JARDIM PAULISTA",
+                                                 "VILA MARIANA",
+                                                 "BELA VISTA",
+                                                 "INDUSTRIAL",
+                                                 "SANTO ANTÔNIO",
+                                                 "NOSSA SENHORA APARECIDA",
+                                                 "PARQUE DAS NAÇÕES",
+                                                 "VILA ESPERANÇA",
+                                                 "ALTO DA GLÓRIA"};
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+QString u(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 QString personName(Rng& rng, bool female, QString& first) {
     first = u(female ? rng.pick(kFemaleNames) : rng.pick(kMaleNames));
@@ -138,8 +162,14 @@ QString cnpjOf(int index) {
 
 QString phone(Rng& rng, int ddd) {
     if (rng.chance(60))
-        return QStringLiteral("(%1) 9%2-%3").arg(ddd).arg(rng.below(9000) + 1000).arg(digits(std::uint64_t(rng.below(10000)), 4));
-    return QStringLiteral("(%1) %2-%3").arg(ddd).arg(rng.below(4000) + 2000).arg(digits(std::uint64_t(rng.below(10000)), 4));
+        return QStringLiteral("(%1) 9%2-%3")
+            .arg(ddd)
+            .arg(rng.below(9000) + 1000)
+            .arg(digits(std::uint64_t(rng.below(10000)), 4));
+    return QStringLiteral("(%1) %2-%3")
+        .arg(ddd)
+        .arg(rng.below(4000) + 2000)
+        .arg(digits(std::uint64_t(rng.below(10000)), 4));
 }
 
 }  // namespace
@@ -182,12 +212,29 @@ std::vector<User> users() {
 QVariantList party(int index) {
     const QString codigo = QString::number(index + 1);
     if (index == 0)
-        return {codigo, u("C"), u("JOSÉ DA SILVA"), u("ZÉ"), cpfOf(0), u("(11) 98765-4321"),
-                u("RUA DAS FLORES, 123"), u("CENTRO"), u("SÃO PAULO"), u("SP"), u("N")};
+        return {codigo,
+                u("C"),
+                u("JOSÉ DA SILVA"),
+                u("ZÉ"),
+                cpfOf(0),
+                u("(11) 98765-4321"),
+                u("RUA DAS FLORES, 123"),
+                u("CENTRO"),
+                u("SÃO PAULO"),
+                u("SP"),
+                u("N")};
     if (index == 1)
-        return {codigo, u("F"), u("COMERCIAL EXEMPLO LTDA"), u("EXEMPLO"), cnpjOf(1),
-                u("(41) 3322-1100"), u("AVENIDA SETE DE SETEMBRO, 1500"), u("CENTRO"),
-                u("CURITIBA"), u("PR"), u("N")};
+        return {codigo,
+                u("F"),
+                u("COMERCIAL EXEMPLO LTDA"),
+                u("EXEMPLO"),
+                cnpjOf(1),
+                u("(41) 3322-1100"),
+                u("AVENIDA SETE DE SETEMBRO, 1500"),
+                u("CENTRO"),
+                u("CURITIBA"),
+                u("PR"),
+                u("N")};
 
     Rng rng(0x51E1EC7042ull ^ (std::uint64_t(index) * 0x9E3779B97F4A7C15ull));
     const City& city = rng.pick(kCities);
@@ -214,22 +261,17 @@ QVariantList party(int index) {
     }
     const QString tipo = (company ? rng.chance(60) : rng.chance(5)) ? u("F") : u("C");
     const QVariant fone = rng.chance(90) ? QVariant(phone(rng, city.ddd)) : QVariant();
-    const QVariant ender = rng.chance(97) ? QVariant(u(rng.pick(kStreetKinds)) + u(" ") +
-                                                     u(rng.pick(kStreets)) + u(", ") +
-                                                     QString::number(rng.below(3000) + 1))
-                                          : QVariant();
+    const QVariant ender =
+        rng.chance(97) ? QVariant(u(rng.pick(kStreetKinds)) + u(" ") + u(rng.pick(kStreets)) +
+                                  u(", ") + QString::number(rng.below(3000) + 1))
+                       : QVariant();
     const QString bairro = u(rng.pick(kDistricts));
     const QString desabilitado = rng.chance(6) ? u("S") : u("N");
-    return {codigo,
-            tipo,
-            nome.left(60),
-            apelido.isEmpty() ? QVariant() : QVariant(apelido.left(40)),
-            docto,
-            fone,
-            ender,
-            bairro,
-            u(city.nome),
-            u(city.uf),
+    return {codigo,        tipo,
+            nome.left(60), apelido.isEmpty() ? QVariant() : QVariant(apelido.left(40)),
+            docto,         fone,
+            ender,         bairro,
+            u(city.nome),  u(city.uf),
             desabilitado};
 }
 

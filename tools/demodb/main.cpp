@@ -99,14 +99,16 @@ int main(int argc, char** argv) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Builds the demo company database."));
     parser.addHelpOption();
-    const QCommandLineOption sqlite(QStringLiteral("sqlite"), QStringLiteral("SQLite file to create."),
-                                    QStringLiteral("file"));
-    const QCommandLineOption pg(QStringLiteral("pg"),
-                                QStringLiteral("PostgreSQL connection string (Host=...;Database=...)."),
-                                QStringLiteral("connection"));
-    const QCommandLineOption schema(QStringLiteral("schema"),
-                                    QStringLiteral("PostgreSQL schema to build in (created if missing)."),
-                                    QStringLiteral("name"));
+    const QCommandLineOption sqlite(
+        QStringLiteral("sqlite"), QStringLiteral("SQLite file to create."), QStringLiteral("file"));
+    const QCommandLineOption pg(
+        QStringLiteral("pg"),
+        QStringLiteral("PostgreSQL connection string (Host=...;Database=...)."),
+        QStringLiteral("connection"));
+    const QCommandLineOption schema(
+        QStringLiteral("schema"),
+        QStringLiteral("PostgreSQL schema to build in (created if missing)."),
+        QStringLiteral("name"));
     const QCommandLineOption parties(QStringLiteral("parties"),
                                      QStringLiteral("Number of parties (default 300)."),
                                      QStringLiteral("n"), QStringLiteral("300"));
@@ -115,20 +117,24 @@ int main(int argc, char** argv) {
     parser.addOptions({sqlite, pg, schema, parties, replace});
     parser.process(app);
 
-    if (parser.isSet(sqlite) == parser.isSet(pg)) return fail(QStringLiteral("give either --sqlite or --pg"));
+    if (parser.isSet(sqlite) == parser.isSet(pg))
+        return fail(QStringLiteral("give either --sqlite or --pg"));
     bool ok = false;
     const int partyCount = parser.value(parties).toInt(&ok);
-    if (!ok || partyCount < 2) return fail(QStringLiteral("--parties wants a number of at least 2"));
+    if (!ok || partyCount < 2)
+        return fail(QStringLiteral("--parties wants a number of at least 2"));
 
     QString connectionString;
     if (parser.isSet(sqlite)) {
         const QString file = parser.value(sqlite);
         if (QFile::exists(file)) {
-            if (!parser.isSet(replace)) return fail(file + QStringLiteral(" exists (use --replace)"));
+            if (!parser.isSet(replace))
+                return fail(file + QStringLiteral(" exists (use --replace)"));
             if (!QFile::remove(file)) return fail(QStringLiteral("cannot remove ") + file);
         }
         QFile created(file);
-        if (!created.open(QIODevice::WriteOnly)) return fail(QStringLiteral("cannot create ") + file);
+        if (!created.open(QIODevice::WriteOnly))
+            return fail(QStringLiteral("cannot create ") + file);
         created.close();
         connectionString = QStringLiteral("Provider=SQLite;Data Source={%1}")
                                .arg(QString(file).replace(QChar('}'), QStringLiteral("}}")));
@@ -147,7 +153,8 @@ int main(int argc, char** argv) {
         if (parser.isSet(schema)) {
             const QString name = parser.value(schema);
             static const QRegularExpression identifier(QStringLiteral("^[a-z_][a-z0-9_]{0,62}$"));
-            if (cn.provider() != platform::db::Provider::PostgreSQL || !identifier.match(name).hasMatch())
+            if (cn.provider() != platform::db::Provider::PostgreSQL ||
+                !identifier.match(name).hasMatch())
                 return fail(QStringLiteral("--schema wants PostgreSQL and a lower-case name"));
             cn.execute(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(name));
             cn.execute(QStringLiteral("SET search_path TO %1").arg(name));

@@ -54,7 +54,8 @@ private:
 };
 
 const BoxRecord kPergunta{
-    QStringLiteral("A tabela já está aberta por outro aplicativo. Deseja tentar a abertura novamente?"),
+    QStringLiteral(
+        "A tabela já está aberta por outro aplicativo. Deseja tentar a abertura novamente?"),
     BoxIcon::Question, BoxButtons::YesNo, BoxAnswer::Yes, QStringLiteral("Abertura de tabela")};
 
 class AbreTabela : public ::testing::TestWithParam<DbEngine> {
@@ -94,16 +95,18 @@ protected:
         QStringList lines;
         bool inErros = false;
         for (const QString& line : text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
-            if (line.startsWith('[')) inErros = line == QLatin1String("[Erros]");
-            else if (inErros) lines << line;
+            if (line.startsWith('['))
+                inErros = line == QLatin1String("[Erros]");
+            else if (inErros)
+                lines << line;
         }
         return lines;
     }
 
     testing_support::LauncherTestContext t;
     HookedUi ui{t.ui};
-    qv::AppContext ctx{ui, t.settings, t.clock, t.starter, t.ctx.programFolder, t.ctx.programName,
-                       t.ctx.version};
+    qv::AppContext ctx{
+        ui, t.settings, t.clock, t.starter, t.ctx.programFolder, t.ctx.programName, t.ctx.version};
     testing_support::EngineSetup engine;
     QString table;
 };
@@ -164,7 +167,8 @@ TEST_P(AbreTabela, RecordSetCases) {
     for (const OpenCase& c : cases) {
         SCOPED_TRACE(c.name);
         Recordset rs;
-        ASSERT_TRUE(qv::abretabela(ctx, rs, QStringLiteral("select login_id from %1").arg(table), cn(), 1));
+        ASSERT_TRUE(
+            qv::abretabela(ctx, rs, QStringLiteral("select login_id from %1").arg(table), cn(), 1));
         ASSERT_EQ(rs.state(), State::Open);
         t.ui.clear();
         const auto pointersBefore = t.ui.pointerHistory().size();
@@ -190,7 +194,8 @@ TEST_P(AbreTabela, LockedTableAsksAgainAndOpensOnceReleased) {
     testing_support::holdTableLock(holder, engine, table);
     int asked = 0;
     ui.whileShown = [&](const BoxRecord&) {
-        if (++asked == 2) testing_support::releaseTableLock(holder);  // freed during the 2nd question
+        if (++asked == 2)
+            testing_support::releaseTableLock(holder);  // freed during the 2nd question
     };
     t.ui.queueAnswer(BoxAnswer::Yes);
     t.ui.queueAnswer(BoxAnswer::Yes);
@@ -223,13 +228,15 @@ TEST_P(AbreTabela, LockedTableAndNoLogsShowsAndFails) {
     EXPECT_EQ(box.buttons, BoxButtons::Ok);
     EXPECT_EQ(box.title, "Erro na Abertura da Tabela");
     ASSERT_TRUE(box.text.startsWith(QStringLiteral("Não foi possível abrir a tabela!\r")));
-    const QString description = box.text.mid(QStringLiteral("Não foi possível abrir a tabela!\r").size());
+    const QString description =
+        box.text.mid(QStringLiteral("Não foi possível abrir a tabela!\r").size());
     EXPECT_FALSE(description.isEmpty());
 
     const QStringList logged = loggedErrors();
     ASSERT_EQ(logged.size(), 1);
     EXPECT_EQ(logged[0],
-              QStringLiteral("25/12/2024 14:03:07=QV-K7.funcoesdiv.abretabela -2147467259: ") + description);
+              QStringLiteral("25/12/2024 14:03:07=QV-K7.funcoesdiv.abretabela -2147467259: ") +
+                  description);
     EXPECT_TRUE(QString::fromUtf8(testing_support::readBytes(logFile()))
                     .contains(QStringLiteral("[strSql]\r\n25/12/2024 14:03:07=") + ctx.strSql));
     EXPECT_EQ(ui.pointer(), MousePointer::Default);
@@ -244,7 +251,8 @@ TEST_P(AbreTabela, SyntaxErrorAsksNothingLogsAndShows) {
     EXPECT_EQ(t.ui.boxes()[0].icon, BoxIcon::Stop);
     const QStringList logged = loggedErrors();
     ASSERT_EQ(logged.size(), 1);
-    EXPECT_TRUE(logged[0].startsWith("25/12/2024 14:03:07=QV-K7.funcoesdiv.abretabela -2147217900: "))
+    EXPECT_TRUE(
+        logged[0].startsWith("25/12/2024 14:03:07=QV-K7.funcoesdiv.abretabela -2147217900: "))
         << logged[0].toStdString();
     EXPECT_EQ(rs.state(), State::Closed);
 }

@@ -18,8 +18,8 @@ struct KindCase {
     const char* usuario;
     const char* senha;
     const char* servidor;
-    const char* conexao;           // the assembled connection string
-    const char* servidorDepois;    // the server field afterwards
+    const char* conexao;         // the assembled connection string
+    const char* servidorDepois;  // the server field afterwards
 };
 
 class MontaConexaoCase : public ::testing::TestWithParam<KindCase> {};
@@ -31,11 +31,12 @@ TEST_P(MontaConexaoCase, AssemblesTheStringForTheKind) {
                QByteArray("[Conexao]\r\nBanco=") + GetParam().banco +
                    "\r\nAccess=Provider=SQLite;Data Source=empresa.db\r\n"
                    "SQLServer=Data Source=\r\nSQLServer1=;Initial Catalog=X\r\n"
-                   "Oracle=Provider=ODBC;Pwd=\r\nOracle1=;Uid=\r\nOracle2=;Dbq=\r\nOracle3=;Driver={Ora}\r\n"
+                   "Oracle=Provider=ODBC;Pwd=\r\nOracle1=;Uid=\r\nOracle2=;Dbq=\r\nOracle3=;Driver="
+                   "{Ora}\r\n"
                    "Postgres=Provider=PostgreSQL;Database=empresa\r\nNome=ALFA\r\n");
     QString servidor = QString::fromUtf8(GetParam().servidor);
-    qv::MontaConexao(t.ctx, QString::fromUtf8(GetParam().usuario), QString::fromUtf8(GetParam().senha),
-                     servidor);
+    qv::MontaConexao(t.ctx, QString::fromUtf8(GetParam().usuario),
+                     QString::fromUtf8(GetParam().senha), servidor);
     EXPECT_EQ(t.ctx.strConexao, QString::fromUtf8(GetParam().conexao));
     EXPECT_EQ(servidor, QString::fromUtf8(GetParam().servidorDepois));
     EXPECT_EQ(t.ctx.strSql, QString::fromUtf8(GetParam().banco).trimmed());

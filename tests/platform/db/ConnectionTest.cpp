@@ -64,7 +64,8 @@ TEST(Connection, EachConnectionHasItsOwnQtConnectionRemovedOnClose) {
 }
 
 // A password from the connection string (or given to open) never shows in a failure: neither in
-// the string's own failures, nor when the server refuses it, nor when a command's failure quotes it.
+// the string's own failures, nor when the server refuses it, nor when a command's failure quotes
+// it.
 TEST(Connection, FailuresNeverShowThePassword) {
     const QString secret = QStringLiteral("Pw7_Segredo");
     for (const QString& text : {
@@ -83,12 +84,14 @@ TEST(Connection, FailuresNeverShowThePassword) {
         if (testing_support::underCi()) FAIL() << "no test PostgreSQL server";
         GTEST_SKIP() << "no test PostgreSQL server (run the tests through test.sh)";
     }
-    const QString pgBase = QStringLiteral("Provider=PostgreSQL;Host=%1;Port=%2;Database=%3;User ID=%4;")
-                               .arg(pg->host)
-                               .arg(pg->port)
-                               .arg(pg->database, pg->user);
+    const QString pgBase =
+        QStringLiteral("Provider=PostgreSQL;Host=%1;Port=%2;Database=%3;User ID=%4;")
+            .arg(pg->host)
+            .arg(pg->port)
+            .arg(pg->database, pg->user);
     const QString odbcBase =
-        QStringLiteral("Provider=ODBC;Driver={PostgreSQL Unicode};Server=%1;Port=%2;Database=%3;Uid=%4;")
+        QStringLiteral(
+            "Provider=ODBC;Driver={PostgreSQL Unicode};Server=%1;Port=%2;Database=%3;Uid=%4;")
             .arg(pg->host)
             .arg(pg->port)
             .arg(pg->database, pg->user);
@@ -105,7 +108,8 @@ TEST(Connection, FailuresNeverShowThePassword) {
 
     // A server that does not answer.
     const Failure down = openFailure(
-        QStringLiteral("Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=x;Password=%1").arg(secret));
+        QStringLiteral("Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=x;Password=%1")
+            .arg(secret));
     EXPECT_EQ(down.number, errors::CannotConnect) << down.description.toStdString();
     EXPECT_FALSE(down.description.contains(secret));
 
@@ -133,17 +137,19 @@ TEST(Connection, OdbcDataSourceByName) {
         GTEST_SKIP() << "no test PostgreSQL server (run the tests through test.sh)";
     }
     QTemporaryDir dir;
-    testing_support::writeBytes(dir.path() + "/odbc.ini",
-                                QStringLiteral("[qvteste]\nDriver=PostgreSQL Unicode\nServername=%1\n"
-                                               "Port=%2\nDatabase=%3\n")
-                                    .arg(pg->host)
-                                    .arg(pg->port)
-                                    .arg(pg->database)
-                                    .toUtf8());
+    testing_support::writeBytes(
+        dir.path() + "/odbc.ini",
+        QStringLiteral("[qvteste]\nDriver=PostgreSQL Unicode\nServername=%1\n"
+                       "Port=%2\nDatabase=%3\n")
+            .arg(pg->host)
+            .arg(pg->port)
+            .arg(pg->database)
+            .toUtf8());
     const QByteArray previous = qgetenv("ODBCINI");
     qputenv("ODBCINI", (dir.path() + "/odbc.ini").toLocal8Bit());
     Connection cn;
-    const QString text = QStringLiteral("Provider=ODBC;UID=%1;DSN=qvteste;PWD=%2").arg(pg->user, pg->password);
+    const QString text =
+        QStringLiteral("Provider=ODBC;UID=%1;DSN=qvteste;PWD=%2").arg(pg->user, pg->password);
     EXPECT_NO_THROW(cn.open(text));
     EXPECT_EQ(cn.state(), State::Open);
     EXPECT_EQ(cn.connectionString(), text);

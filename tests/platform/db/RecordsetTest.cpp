@@ -41,7 +41,8 @@ protected:
                                   "valor NUMERIC(10,2), ativo SMALLINT, obs VARCHAR(40))")
                        .arg(table));
         const QString insert = QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?, ?, ?)").arg(table);
-        cn.execute(insert, {1, QStringLiteral("JOÃO DA SILVA"), QStringLiteral("12.50"), 1, QStringLiteral("primeiro")});
+        cn.execute(insert, {1, QStringLiteral("JOÃO DA SILVA"), QStringLiteral("12.50"), 1,
+                            QStringLiteral("primeiro")});
         cn.execute(insert, {2, QStringLiteral("O'Brien"), QStringLiteral("0"), 0, QVariant()});
         cn.execute(insert, {3, QStringLiteral("Ana"), QVariant(), -1, QStringLiteral("")});
     }
@@ -84,7 +85,9 @@ TEST_P(OnEngine, TableNameReadsEveryRowWithFieldsByNameWithoutCase) {
 
 TEST_P(OnEngine, ValuesReadAsTextNumberBooleanAndNull) {
     Recordset rs;
-    rs.open(QStringLiteral("SELECT id, valor, ativo, obs, (1 = 1) AS sim, (1 = 0) AS nao FROM %1 ORDER BY id").arg(table),
+    rs.open(QStringLiteral(
+                "SELECT id, valor, ativo, obs, (1 = 1) AS sim, (1 = 0) AS nao FROM %1 ORDER BY id")
+                .arg(table),
             cn);
     EXPECT_DOUBLE_EQ(rs.field("valor").number(), 12.5);
     EXPECT_TRUE(rs.field("ativo").boolean());
@@ -195,12 +198,15 @@ TEST_P(OnEngine, EngineFailuresCarryTheTableNumbers) {
             rs.open(c.sql, cn);
             ADD_FAILURE() << "opened " << c.sql.toStdString();
         } catch (const Error& e) {
-            EXPECT_EQ(e.number(), c.number) << c.sql.toStdString() << ": " << e.description().toStdString();
+            EXPECT_EQ(e.number(), c.number)
+                << c.sql.toStdString() << ": " << e.description().toStdString();
             EXPECT_FALSE(e.description().isEmpty());
         }
         EXPECT_EQ(rs.state(), State::Closed);
     }
-    EXPECT_EQ(errorOf([&] { cn.execute(QStringLiteral("INSERT INTO %1 (id) VALUES (NULL)").arg(table)); }),
+    EXPECT_EQ(errorOf([&] {
+                  cn.execute(QStringLiteral("INSERT INTO %1 (id) VALUES (NULL)").arg(table));
+              }),
               errors::ConstraintViolated);
 }
 
@@ -225,7 +231,8 @@ TEST_P(OnEngine, TableLockedByAnotherConnectionIsTheLockNumberUntilReleased) {
 TEST_P(OnEngine, ConnectionStateRules) {
     EXPECT_EQ(cn.state(), State::Open);
     EXPECT_EQ(errorOf([&] { cn.open(); }), errors::ObjectOpen);
-    EXPECT_EQ(errorOf([&] { cn.setConnectionString(engine.connectionString); }), errors::ObjectOpen);
+    EXPECT_EQ(errorOf([&] { cn.setConnectionString(engine.connectionString); }),
+              errors::ObjectOpen);
     // A second connection to the same database lives beside the first.
     Connection other;
     other.open(engine.connectionString);

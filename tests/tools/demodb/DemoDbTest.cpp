@@ -138,13 +138,16 @@ TEST_P(DemoDb, PartiesHaveValidDocumentsAndSomeAreDisabled) {
     EXPECT_GT(companies, 30);
     EXPECT_GT(withoutAlias, 0);
     rs.close();
-    rs.open("select cf_nome from clifor where cf_desabilitado = 'N' and cf_docto = '123.456.789-09'", cn);
+    rs.open(
+        "select cf_nome from clifor where cf_desabilitado = 'N' and cf_docto = '123.456.789-09'",
+        cn);
     EXPECT_EQ(rs.recordCount(), 1);
 }
 
 TEST_P(DemoDb, ParameterFifteenAndCardOperators) {
     Recordset rs;
-    rs.open(" select par_descricao from  parametros  where par_tabela = 0 and par_posicao = '15'", cn);
+    rs.open(" select par_descricao from  parametros  where par_tabela = 0 and par_posicao = '15'",
+            cn);
     ASSERT_EQ(rs.recordCount(), 1);
     EXPECT_EQ(rs.field("par_descricao").text(), "1,2,3,4,5,6");
     rs.close();
@@ -163,8 +166,8 @@ TEST_P(DemoDb, AnExistingDatabaseIsKeptUnlessReplaced) {
                                   .arg(pg->port)
                                   .arg(pg->database, pg->user);
         EXPECT_NE(runBuilder({"--pg", where, "--schema", schema}, pg->password).exitCode, 0);
-        const BuilderRun again = runBuilder({"--pg", where, "--schema", schema, "--replace", "--parties", "10"},
-                                     pg->password);
+        const BuilderRun again = runBuilder(
+            {"--pg", where, "--schema", schema, "--replace", "--parties", "10"}, pg->password);
         EXPECT_EQ(again.exitCode, 0) << again.errors.toStdString();
     } else {
         cn.close();
