@@ -9,14 +9,16 @@
 // | -2147467259  | 80004005 | the database or a table is busy or locked by another connection:  |
 // |              |          | SQLite 5 (busy) and 6 (locked); PostgreSQL 55P03 (lock not        |
 // |              |          | available), 40P01 (deadlock), 40001 (serialization failure);      |
-// |              |          | ODBC SQLSTATE HYT00/HYT01 (timeout), 40001, 40P01, 55P03          |
+// |              |          | ODBC SQLSTATE HYT00/HYT01 (timeout), 40001, 40P01, 55P03, and a   |
+// |              |          | general error (HY000) whose text tells a lock time-out, deadlock  |
+// |              |          | or busy resource                                                  |
 // | -2147217900  | 80040E14 | a syntax error, or any other error the engine reports for the     |
 // |              |          | command (SQLite 1 and codes not named here; PostgreSQL classes    |
 // |              |          | 42 and others not named here; ODBC 42000, 42601 ...)              |
 // | -2147217865  | 80040E37 | the table does not exist (SQLite "no such table"; PostgreSQL      |
-// |              |          | 42P01; ODBC 42S02, 42P01)                                         |
+// |              |          | 42P01; ODBC 42S02, S0002, 42P01)                                  |
 // | -2147217904  | 80040E10 | a column does not exist (SQLite "no such column"; PostgreSQL      |
-// |              |          | 42703; ODBC 42S22, 42703)                                         |
+// |              |          | 42703; ODBC 42S22, S0022, 42703)                                  |
 // | -2147217911  | 80040E09 | permission denied (SQLite 3, 8, 23; PostgreSQL 42501; ODBC 42501) |
 // | -2147217873  | 80040E2F | a constraint was violated (SQLite 19; PostgreSQL and ODBC class   |
 // |              |          | 23)                                                               |

@@ -23,26 +23,32 @@ namespace platform::db::detail {
 
 namespace {
 
+// Lock failures that some ODBC drivers report as a general error (SQLSTATE HY000) or without a
+// state: PostgreSQL's texts, SQL Server's lock time-out (1222), Oracle's busy resource (ORA-00054,
+// ORA-30006).
 bool textSaysLocked(const QString& text) {
-    return text.contains(QLatin1String("lock timeout"), Qt::CaseInsensitive) ||
-           text.contains(QLatin1String("could not obtain lock"), Qt::CaseInsensitive) ||
-           text.contains(QLatin1String("deadlock detected"), Qt::CaseInsensitive) ||
-           text.contains(QLatin1String("could not serialize access"), Qt::CaseInsensitive);
+    static const char* const phrases[] = {"lock timeout",          "could not obtain lock",
+                                          "deadlock detected",     "could not serialize access",
+                                          "lock request time out", "resource busy"};
+    for (const char* phrase : phrases)
+        if (text.contains(QLatin1String(phrase), Qt::CaseInsensitive)) return true;
+    return false;
 }
 
 qint32 numberForState(const QString& state, const QString& text) {
     static const QStringList locked{"55P03", "40P01", "40001", "HYT00", "HYT01"};
     if (locked.contains(state)) return errors::Locked;
-    if (state == QLatin1String("42P01") || state == QLatin1String("42S02"))
-        return errors::NoSuchTable;
-    if (state == QLatin1String("42703") || state == QLatin1String("42S22"))
-        return errors::NoSuchColumn;
+    static const QStringList noTable{"42P01", "42S02", "S0002"};
+    static const QStringList noColumn{"42703", "42S22", "S0022"};
+    if (noTable.contains(state)) return errors::NoSuchTable;
+    if (noColumn.contains(state)) return errors::NoSuchColumn;
     if (state == QLatin1String("42501")) return errors::PermissionDenied;
     if (state.startsWith(QLatin1String("23"))) return errors::ConstraintViolated;
     if (state.startsWith(QLatin1String("22"))) return errors::CannotConvert;
     if (state.startsWith(QLatin1String("28"))) return errors::AuthenticationFailed;
     if (state.startsWith(QLatin1String("08"))) return errors::CannotConnect;
-    if (state.isEmpty() && textSaysLocked(text)) return errors::Locked;
+    if ((state.isEmpty() || state == QLatin1String("HY000")) && textSaysLocked(text))
+        return errors::Locked;
     return errors::CommandError;
 }
 
