@@ -54,29 +54,36 @@ if(NOT EXISTS "${ini}")
                     "characters, and the connection string has ${length}. Build in a shorter path.")
   endif()
   string(CONCAT text
-    "; Configuration of the suite's programs on this workstation.\r\n"
-    "; Banco is the database kind: Access (the connection string in Access, used whole),\r\n"
-    "; SQLServer (SQLServer + the server typed at sign-in + SQLServer1), Oracle (Oracle +\r\n"
-    "; password + Oracle1 + user + Oracle2 + server + Oracle3), or any other name whose key\r\n"
-    "; holds the whole connection string. Each value holds at most 99 characters.\r\n"
+    "; Configuração dos programas do sistema nesta estação.\r\n"
+    "; Banco é o tipo de banco de dados: Access (a conexão inteira na chave Access),\r\n"
+    "; SQLServer (SQLServer + o servidor digitado no login + SQLServer1), Oracle (Oracle +\r\n"
+    "; senha + Oracle1 + usuário + Oracle2 + servidor + Oracle3) ou outro nome, cuja chave\r\n"
+    "; traz a conexão inteira. Cada valor tem no máximo 99 caracteres.\r\n"
     "[Conexao]\r\n"
     "Banco=Access\r\n"
     "Access=${connection}\r\n"
-    "; SQL Server through ODBC (FreeTDS):\r\n"
+    "; SQL Server via ODBC (FreeTDS):\r\n"
     ";Banco=SQLServer\r\n"
     ";SQLServer=Provider=ODBC;Driver={FreeTDS};Port=1433;Server=\r\n"
     ";SQLServer1=;Database=empresa;UID=qv;PWD=senha-do-banco\r\n"
-    "; Oracle through ODBC:\r\n"
+    "; Oracle via ODBC:\r\n"
     ";Banco=Oracle\r\n"
     ";Oracle=Provider=ODBC;Driver={Oracle};Pwd=\r\n"
     ";Oracle1=;Uid=\r\n"
     ";Oracle2=;Dbq=\r\n"
     ";Oracle3=\r\n"
-    "; PostgreSQL (the kind's name is the key of its whole connection string):\r\n"
+    "; PostgreSQL (o nome do tipo é a chave da conexão inteira):\r\n"
     ";Banco=PostgreSQL\r\n"
     ";PostgreSQL=Provider=PostgreSQL;Host=servidor;Database=empresa;User ID=qv;Password=senha\r\n"
     "[Email]\r\n"
     "Zired=suporte@example.com\r\n")
-  file(WRITE "${ini}" "${text}")
+  # Profile files are Windows-1252 on disk.
+  file(WRITE "${ini}.utf8" "${text}")
+  execute_process(COMMAND iconv -f UTF-8 -t WINDOWS-1252 "${ini}.utf8" OUTPUT_FILE "${ini}"
+                  RESULT_VARIABLE failed)
+  file(REMOVE "${ini}.utf8")
+  if(failed)
+    message(FATAL_ERROR "qv.ini could not be written in Windows-1252")
+  endif()
 endif()
 message(STATUS "Demo suite ready in ${SUITE}")
