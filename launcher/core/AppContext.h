@@ -10,6 +10,12 @@
 #include <QString>
 #include <QVersionNumber>
 
+#include <memory>
+
+namespace platform::db {
+class Connection;
+}
+
 namespace qv {
 
 struct AppContext {
@@ -31,6 +37,9 @@ struct AppContext {
 
     // ---- process-wide values ----
     QString strArquivoINI;  // the configuration file; empty until start-up chooses it
+    // The one connection to the company database: created on first use by AbreConexao (signin),
+    // kept for the whole run.
+    std::shared_ptr<platform::db::Connection> cnConexao;
     QString strConexao;     // the last assembled connection string
     QString strSql;         // the database kind while the string is assembled, then the last SQL
     QString strCmd;         // the last command text (logged with failures)

@@ -1,0 +1,54 @@
+// QV-K7: the launcher of the suite's module programs.
+
+#include "launcher/core/AppContext.h"
+#include "launcher/modules/DialogOpeners.h"
+#include "launcher/modules/frmMain2.h"
+#include "platform/clock/Clock.h"
+#include "platform/host/InstanceLock.h"
+#include "platform/host/TerminationSignals.h"
+#include "platform/process/ProcessStarter.h"
+#include "platform/settings/SettingsStore.h"
+#include "platform/ui/UiService.h"
+#include "platform/widgets/QuitWhenPainted.h"
+
+#include <QApplication>
+
+#include <memory>
+
+namespace {
+
+const QString kProgramName = QStringLiteral("QV-K7");
+
+// The message boxes: on screen, or (when QV_K7_UI_RECORD names a file) answered with their default
+// button and written to that file, for tests that run the program as a separate process.
+std::unique_ptr<platform::UiService> makeUiService() {
+    const QString recordFile = qEnvironmentVariable("QV_K7_UI_RECORD");
+    if (!recordFile.isEmpty())
+        return std::make_unique<platform::ScriptedUiService>(kProgramName, recordFile);
+    return std::make_unique<platform::QtUiService>(kProgramName);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(kProgramName);
+    QApplication::setApplicationVersion(QStringLiteral(QV_K7_VERSION));
+    platform::quitOnTerminationSignals();
+
+    std::unique_ptr<platform::UiService> ui = makeUiService();
+    platform::SettingsStore settings;
+    platform::SystemClock clock;
+    platform::DetachedProcessStarter processes;
+    qv::AppContext ctx(*ui, settings, clock, processes, QCoreApplication::applicationDirPath(),
+                       kProgramName, QVersionNumber::fromString(QStringLiteral(QV_K7_VERSION)));
+
+    platform::InstanceLock instance(QCoreApplication::applicationFilePath());
+    qv::frmMain2 main(ctx, qv::launcherDialogs(ctx));
+    if (!main.Form_Load(instance.acquire())) return 0;
+    main.show();
+
+    // For the start-up benchmark: once the window has been painted, say "shown" and end.
+    if (qEnvironmentVariableIsSet("QV_K7_QUIT_WHEN_SHOWN")) platform::quitWhenFirstPainted(main);
+    return app.exec();
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The connection to the company database: the connection string assembled from the configuration
+// file for the database kind, and the (re)opening of the process-wide connection cnConexao.
+
+#include "launcher/core/AppContext.h"
+
+#include <QString>
+
+namespace qv {
+
+// Database kinds of the configuration key "Banco" (compared exactly, letter case included).
+namespace banco {
+inline constexpr QLatin1String Access{"Access"};
+inline constexpr QLatin1String SQLServer{"SQLServer"};
+inline constexpr QLatin1String Oracle{"Oracle"};
+}  // namespace banco
+
+// Assembles strConexao for the kind read from "Conexao"/"Banco" (kept in strSql meanwhile):
+// "Access" takes the value of key "Access" whole and empties servidor (the caller shows it in the
+// dialog's server field); "SQLServer" puts the server name between the values of "SQLServer" and
+// "SQLServer1"; "Oracle" puts password, user name and server name between the values of "Oracle"
+// to "Oracle3", in that order; any other kind takes the value of the key of that name whole (an
+// empty text for an empty kind). The three texts are used exactly as typed.
+void MontaConexao(AppContext& ctx, const QString& usuario, const QString& senha, QString& servidor);
+
+// (Re)opens cnConexao with strConexao: creates it on first use, closes it when it is not closed,
+// asks for a client-side cursor and mode 0, and opens it with no user name, no password and
+// unspecified options. Raises platform::db::Error on failure (the caller reports it).
+void AbreConexao(AppContext& ctx);
+
+// The table name with one blank before and one after.
+QString BDTabela(const QString& Tabela);
+
+}  // namespace qv

@@ -1,0 +1,86 @@
+#pragma once
+// A connection to a database: SQLite file, PostgreSQL server or any ODBC data source, chosen by
+// the provider of its connection string (see ConnectionString.h). Each connection has a Qt SQL
+// connection of its own, under a name no other connection uses; it is removed on close.
+//
+// Every failure raises Error (see Error.h for the numbers). No password given in the connection
+// string or to open() appears in a failure's description; this layer writes no log.
+
+#include "platform/db/ConnectionString.h"
+#include "platform/db/Error.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <memory>
+
+namespace platform::db {
+
+class RowStore;
+namespace detail {
+class Engine;
+}
+
+enum class State { Closed = 0, Open = 1 };
+// Rows are always fetched to the client; the location is kept as set.
+enum class CursorLocation { Server = 2, Client = 3 };
+
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    State state() const { return engine_ ? State::Open : State::Closed; }
+
+    const QString& connectionString() const { return connectionString_; }
+    // Throws -2146824583 while the connection is open.
+    void setConnectionString(const QString& text);
+
+    CursorLocation cursorLocation() const { return cursorLocation_; }
+    void setCursorLocation(CursorLocation location) { cursorLocation_ = location; }
+
+    // The access mode asked for (0: none); kept as set, the engine's own locking applies.
+    int mode() const { return mode_; }
+    void setMode(int mode) { mode_ = mode; }
+
+    // Opens with the given connection string, or with connectionString() when it is empty. A user
+    // name or password given here takes the place of the one in the string (PostgreSQL, ODBC).
+    // The options (-1: unspecified) ask for nothing this layer does differently.
+    // Throws -2146824583 when already open, and every failure of the string or the engine.
+    void open(const QString& connectionString = {}, const QString& user = {},
+              const QString& password = {}, int options = -1);
+    // Throws -2146824584 when not open.
+    void close();
+
+    // The provider of the open connection.
+    Provider provider() const { return provider_; }
+
+    // Runs a command that returns no rows (bound values for the ? placeholders); the number of
+    // rows changed.
+    qint64 execute(const QString& sql, const QVariantList& parameters = {});
+
+    // Runs a command and stores its rows; false when it returns none. Used by Recordset.
+    bool fetch(const QString& sql, const QVariantList& parameters, QStringList& names,
+               RowStore& rows);
+
+private:
+    void requireOpen() const;
+    void closeQuietly() noexcept;
+    [[noreturn]] void rethrowRedacted(const Error& e) const;
+
+    QString name_;
+    QString connectionString_;
+    CursorLocation cursorLocation_ = CursorLocation::Server;
+    int mode_ = 0;
+    Provider provider_ = Provider::SQLite;
+    QStringList secrets_;
+    std::unique_ptr<detail::Engine> engine_;
+};
+
+// Replaces every password of the list (three characters or more) by "****".
+QString redacted(QString text, const QStringList& secrets);
+
+}  // namespace platform::db

@@ -1,0 +1,220 @@
+#include "platform/db/ConnectionString.h"
+
+#include "platform/db/Error.h"
+
+#include <QHash>
+
+#include <optional>
+#include <vector>
+
+namespace platform::db {
+
+namespace {
+
+struct Pair {
+    QString name;     // as written, trimmed
+    QString key;      // case-folded, blanks removed
+    QString value;    // braces removed, or trimmed
+    qsizetype begin;  // span of the pair in the text, its semicolon included
+    qsizetype end;
+};
+
+[[noreturn]] void malformed(const QString& why) {
+    throw Error(errors::InvalidArgument, QStringLiteral("Cadeia de conexão inválida: ") + why);
+}
+
+bool isBlank(QChar c) {
+    return c == QChar(' ') || c == QChar('\t');
+}
+
+QString keyOf(const QString& name) {
+    QString key;
+    for (QChar c : name)
+        if (!c.isSpace()) key += c;
+    return key.toCaseFolded();
+}
+
+std::vector<Pair> split(const QString& text) {
+    std::vector<Pair> pairs;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype begin = i;
+        while (i < n && isBlank(text[i])) ++i;
+        if (i < n && text[i] == QChar(';')) {  // an empty pair
+            ++i;
+            continue;
+        }
+        if (i == n) break;
+        const qsizetype nameStart = i;
+        while (i < n && text[i] != QChar('=') && text[i] != QChar(';')) ++i;
+        if (i == n || text[i] == QChar(';'))
+            malformed(QStringLiteral("trecho sem \"=\" na posição %1.").arg(nameStart + 1));
+        const QString name = text.mid(nameStart, i - nameStart).trimmed();
+        if (name.isEmpty())
+            malformed(QStringLiteral("nome vazio na posição %1.").arg(nameStart + 1));
+        ++i;  // '='
+        while (i < n && isBlank(text[i])) ++i;
+        QString value;
+        if (i < n && text[i] == QChar('{')) {
+            ++i;
+            bool closed = false;
+            while (i < n) {
+                if (text[i] == QChar('}')) {
+                    if (i + 1 < n && text[i + 1] == QChar('}')) {
+                        value += QChar('}');
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    closed = true;
+                    break;
+                }
+                value += text[i++];
+            }
+            if (!closed)
+                malformed(QStringLiteral("chave sem fechamento no valor de \"%1\".").arg(name));
+            while (i < n && isBlank(text[i])) ++i;
+            if (i < n && text[i] != QChar(';'))
+                malformed(QStringLiteral("texto após a chave no valor de \"%1\".").arg(name));
+        } else {
+            const qsizetype valueStart = i;
+            while (i < n && text[i] != QChar(';')) ++i;
+            value = text.mid(valueStart, i - valueStart).trimmed();
+        }
+        if (i < n) ++i;  // ';'
+        pairs.push_back({name, keyOf(name), value, begin, i});
+    }
+    return pairs;
+}
+
+bool isSecretKey(const QString& key) {
+    return key == QLatin1String("password") || key == QLatin1String("pwd");
+}
+
+int number(const Pair& pair, int lowest, int highest) {
+    bool ok = false;
+    const int value = pair.value.toInt(&ok);
+    if (!ok || value < lowest || value > highest)
+        malformed(QStringLiteral("número inválido em \"%1\".").arg(pair.name));
+    return value;
+}
+
+// The text without one pair.
+QString without(const QString& text, const Pair& pair) {
+    return text.left(pair.begin) + text.mid(pair.end);
+}
+
+QString odbcDatabaseName(const QString& odbc) {
+    if (odbc.contains(QLatin1String("DRIVER="), Qt::CaseInsensitive) ||
+        odbc.contains(QLatin1String("SERVER="), Qt::CaseInsensitive))
+        return odbc;
+    std::vector<Pair> pairs;
+    try {
+        pairs = split(odbc);
+    } catch (const Error&) {
+        return odbc;  // the driver manager judges it
+    }
+    for (const Pair& pair : pairs) {
+        if (pair.key == QLatin1String("dsn") || pair.key == QLatin1String("filedsn")) {
+            const QString rest = without(odbc, pair).trimmed();
+            return rest.isEmpty() ? pair.value : pair.value + QChar(';') + rest;
+        }
+    }
+    return odbc;
+}
+
+}  // namespace
+
+ConnectionSettings parseConnectionString(const QString& text) {
+    if (text.trimmed().isEmpty()) malformed(QStringLiteral("texto vazio."));
+    const std::vector<Pair> pairs = split(text);
+    if (pairs.empty()) malformed(QStringLiteral("nenhum par nome=valor."));
+
+    ConnectionSettings settings;
+    for (const Pair& pair : pairs)
+        if (isSecretKey(pair.key) && !pair.value.isEmpty()) settings.secrets << pair.value;
+
+    const Pair* providerPair = nullptr;
+    for (const Pair& pair : pairs) {
+        if (pair.key != QLatin1String("provider")) continue;
+        if (providerPair) malformed(QStringLiteral("\"Provider\" aparece mais de uma vez."));
+        providerPair = &pair;
+    }
+    if (providerPair) {
+        const QString name = providerPair->value.toCaseFolded();
+        if (name == QLatin1String("sqlite")) {
+            settings.provider = Provider::SQLite;
+        } else if (name == QLatin1String("postgresql")) {
+            settings.provider = Provider::PostgreSQL;
+        } else if (name == QLatin1String("odbc")) {
+            settings.provider = Provider::Odbc;
+        } else {
+            throw Error(
+                errors::UnknownProvider,
+                QStringLiteral("O provedor \"%1\" não é conhecido.").arg(providerPair->value));
+        }
+    }
+
+    if (settings.provider == Provider::Odbc) {
+        settings.odbc = without(text, *providerPair).trimmed();
+        if (settings.odbc.isEmpty()) malformed(QStringLiteral("nada além do provedor ODBC."));
+        settings.odbcDatabaseName = odbcDatabaseName(settings.odbc);
+        return settings;
+    }
+
+    QHash<QString, const Pair*> seen;
+    const auto canonical = [&](const QString& key) -> std::optional<QString> {
+        static const QHash<QString, QString> sqlite{{"datasource", "datasource"},
+                                                    {"locktimeout", "locktimeout"}};
+        static const QHash<QString, QString> postgres{{"host", "host"},
+                                                      {"server", "host"},
+                                                      {"port", "port"},
+                                                      {"database", "database"},
+                                                      {"initialcatalog", "database"},
+                                                      {"userid", "user"},
+                                                      {"user", "user"},
+                                                      {"uid", "user"},
+                                                      {"password", "password"},
+                                                      {"pwd", "password"},
+                                                      {"locktimeout", "locktimeout"},
+                                                      {"connecttimeout", "connecttimeout"}};
+        const auto& names = settings.provider == Provider::SQLite ? sqlite : postgres;
+        const auto it = names.find(key);
+        if (it == names.end()) return std::nullopt;
+        return *it;
+    };
+    for (const Pair& pair : pairs) {
+        if (&pair == providerPair) continue;
+        const std::optional<QString> name = canonical(pair.key);
+        if (!name)
+            malformed(QStringLiteral("nome \"%1\" desconhecido para o provedor.").arg(pair.name));
+        if (seen.contains(*name))
+            malformed(QStringLiteral("\"%1\" aparece mais de uma vez.").arg(pair.name));
+        seen.insert(*name, &pair);
+    }
+    const auto value = [&](const char* name) -> const Pair* {
+        return seen.value(QLatin1String(name));
+    };
+
+    if (const Pair* p = value("locktimeout"))
+        settings.lockTimeoutMs = number(*p, 0, 24 * 3600 * 1000);
+    if (settings.provider == Provider::SQLite) {
+        const Pair* file = value("datasource");
+        if (!file || file->value.isEmpty()) malformed(QStringLiteral("falta \"Data Source\"."));
+        settings.file = file->value;
+        return settings;
+    }
+    if (const Pair* p = value("host"); p && !p->value.isEmpty()) settings.host = p->value;
+    if (const Pair* p = value("port")) settings.port = number(*p, 1, 65535);
+    if (const Pair* p = value("connecttimeout"))
+        settings.connectTimeoutSeconds = number(*p, 0, 3600);
+    if (const Pair* p = value("user")) settings.user = p->value;
+    if (const Pair* p = value("password")) settings.password = p->value;
+    const Pair* database = value("database");
+    if (!database || database->value.isEmpty()) malformed(QStringLiteral("falta \"Database\"."));
+    settings.database = database->value;
+    return settings;
+}
+
+}  // namespace platform::db

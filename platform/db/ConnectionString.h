@@ -1,0 +1,53 @@
+#pragma once
+// The connection string: `name=value` pairs separated by semicolons, whose provider picks the
+// engine.
+//
+//   Provider=SQLite;Data Source=<file>[;Lock Timeout=<ms>]
+//   Provider=PostgreSQL;Host=<host>[;Port=<port>];Database=<name>[;User ID=<user>]
+//       [;Password=<password>][;Lock Timeout=<ms>][;Connect Timeout=<s>]
+//   Provider=ODBC;<the rest, handed to the ODBC driver manager as it stands>
+//
+// - Names are matched without regard to letter case or blanks ("data source", "DataSource");
+//   blanks around names and values are dropped. A value that holds a semicolon, or blanks at its
+//   ends, is written in braces: Password={a;b} (a closing brace inside is doubled: }}).
+// - Without a Provider the string names an SQLite file (the embedded engine is the default).
+// - SQLite: the file must exist. Lock Timeout is how long a statement waits for a lock held by
+//   another connection before it fails as busy (default 5000 ms).
+// - PostgreSQL: Host (also Server) defaults to localhost, Port to 5432; User ID also reads as
+//   User or Uid, Password as Pwd, Database as Initial Catalog. Lock Timeout (default 5000 ms,
+//   0 waits forever) is the server's lock_timeout; Connect Timeout is in seconds.
+// - ODBC: the string without its Provider pair goes to the driver manager unchanged (a DSN=
+//   pair is moved to the front, where the driver layer looks for it): Driver={...};Server=...,
+//   DSN=...;Uid=...;Pwd=..., FILEDSN=... Lock waits are then the data source's own settings.
+// - A name that the provider does not know, a name given twice, a pair without "=", an
+//   unterminated brace, an empty string or a bad number is a malformed string (-2146825287);
+//   an unknown provider is -2146824582. Descriptions name the offending name, never a value.
+
+#include <QString>
+#include <QStringList>
+
+namespace platform::db {
+
+enum class Provider { SQLite, PostgreSQL, Odbc };
+
+struct ConnectionSettings {
+    Provider provider = Provider::SQLite;
+    QString file;  // SQLite
+    QString host = QStringLiteral("localhost");
+    int port = 5432;
+    QString database;
+    QString user;
+    QString password;
+    int connectTimeoutSeconds = 0;  // 0: the driver's default
+    int lockTimeoutMs = 5000;       // SQLite and PostgreSQL
+    QString odbc;                   // ODBC: the string without its Provider pair
+    // ODBC: the database name for the Qt ODBC driver, which puts "DSN=" in front of a text that
+    // names neither a driver nor a server: the DSN value first, then the other pairs.
+    QString odbcDatabaseName;
+    QStringList secrets;  // every password value the string holds
+};
+
+// Throws Error (-2146825287 malformed, -2146824582 unknown provider).
+ConnectionSettings parseConnectionString(const QString& text);
+
+}  // namespace platform::db

@@ -1,0 +1,235 @@
+// The SQLite engine: Qt's SQLite driver opens the file; statements run on its native handle, so
+// that each row goes from the engine straight into the row store without an object per cell.
+
+#include "platform/db/Engine.h"
+#include "platform/db/Error.h"
+
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+
+#include <sqlite3.h>
+
+#include <vector>
+
+namespace platform::db::detail {
+
+namespace {
+
+qint32 numberFor(int code, const char* message) {
+    switch (code & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return errors::Locked;
+        case SQLITE_PERM:
+        case SQLITE_READONLY:
+        case SQLITE_AUTH:
+            return errors::PermissionDenied;
+        case SQLITE_CONSTRAINT:
+            return errors::ConstraintViolated;
+        case SQLITE_MISMATCH:
+        case SQLITE_TOOBIG:
+        case SQLITE_RANGE:
+            return errors::CannotConvert;
+        case SQLITE_CANTOPEN:
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+            return errors::CannotConnect;
+        default:
+            break;
+    }
+    const QByteArray text(message ? message : "");
+    if (text.startsWith("no such table")) return errors::NoSuchTable;
+    if (text.startsWith("no such column")) return errors::NoSuchColumn;
+    return errors::CommandError;
+}
+
+[[noreturn]] void fail(sqlite3* db, int code) {
+    const char* message = sqlite3_errmsg(db);
+    // The handle's message belongs to the last call; the code returned by the call decides.
+    throw Error(numberFor(code, message),
+                QString::fromUtf8(message ? message : sqlite3_errstr(code)));
+}
+
+// One prepared statement, finalized on every path.
+class Statement {
+public:
+    Statement(sqlite3* db, const QString& sql) : db_(db) {
+        const QByteArray text = sql.toUtf8();
+        const char* tail = nullptr;
+        const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt_, &tail);
+        if (rc != SQLITE_OK) fail(db, rc);
+        if (!stmt_) throw Error(errors::CommandError, QStringLiteral("Comando SQL vazio."));
+        // One statement per command: anything after it but blanks and comments is refused.
+        const char* end = text.constData() + text.size();
+        if (tail && tail < end) {
+            sqlite3_stmt* next = nullptr;
+            const int rc2 = sqlite3_prepare_v2(db, tail, int(end - tail), &next, nullptr);
+            const bool more = next != nullptr;
+            sqlite3_finalize(next);
+            if (rc2 != SQLITE_OK || more) {
+                sqlite3_finalize(stmt_);
+                stmt_ = nullptr;
+                throw Error(errors::CommandError,
+                            QStringLiteral("Há texto após o fim do comando SQL."));
+            }
+        }
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    sqlite3_stmt* get() const { return stmt_; }
+
+    void bind(const QVariantList& parameters) {
+        const int wanted = sqlite3_bind_parameter_count(stmt_);
+        if (wanted != parameters.size())
+            throw Error(errors::InvalidArgument,
+                        QStringLiteral("O comando espera %1 parâmetro(s) e recebeu %2.")
+                            .arg(wanted)
+                            .arg(parameters.size()));
+        for (int i = 0; i < parameters.size(); ++i) {
+            const QVariant& v = parameters[i];
+            int rc;
+            if (v.isNull()) {
+                rc = sqlite3_bind_null(stmt_, i + 1);
+            } else {
+                switch (v.typeId()) {
+                    case QMetaType::Bool:
+                        rc = sqlite3_bind_int(stmt_, i + 1, v.toBool());
+                        break;
+                    case QMetaType::Int:
+                    case QMetaType::UInt:
+                    case QMetaType::Short:
+                    case QMetaType::UShort:
+                    case QMetaType::Long:
+                    case QMetaType::LongLong:
+                        rc = sqlite3_bind_int64(stmt_, i + 1, v.toLongLong());
+                        break;
+                    case QMetaType::Double:
+                    case QMetaType::Float:
+                        rc = sqlite3_bind_double(stmt_, i + 1, v.toDouble());
+                        break;
+                    case QMetaType::QByteArray: {
+                        const QByteArray b = v.toByteArray();
+                        rc = sqlite3_bind_blob64(stmt_, i + 1, b.constData(),
+                                                 sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+                        break;
+                    }
+                    default: {
+                        const QByteArray t = v.toString().toUtf8();
+                        rc = sqlite3_bind_text64(stmt_, i + 1, t.constData(),
+                                                 sqlite3_uint64(t.size()), SQLITE_TRANSIENT,
+                                                 SQLITE_UTF8);
+                        break;
+                    }
+                }
+            }
+            if (rc != SQLITE_OK) fail(db_, rc);
+        }
+    }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+class SqliteEngine final : public Engine {
+public:
+    explicit SqliteEngine(sqlite3* db) : db_(db) {}
+
+    bool fetch(const QString& sql, const QVariantList& parameters, QStringList& names,
+               RowStore& rows) override {
+        Statement st(db_, sql);
+        st.bind(parameters);
+        sqlite3_stmt* s = st.get();
+        const int columns = sqlite3_column_count(s);
+        if (columns == 0) {
+            run(s);
+            return false;
+        }
+        names.clear();
+        for (int c = 0; c < columns; ++c) names << QString::fromUtf8(sqlite3_column_name(s, c));
+        rows = RowStore(columns);
+        std::vector<const char*> data(std::size_t(columns), nullptr);
+        std::vector<std::uint32_t> sizes(std::size_t(columns), 0);
+        for (;;) {
+            const int rc = sqlite3_step(s);
+            if (rc == SQLITE_DONE) break;
+            if (rc != SQLITE_ROW) fail(db_, rc);
+            for (int c = 0; c < columns; ++c) {
+                const char* p = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
+                if (p) {
+                    data[std::size_t(c)] = p;
+                    sizes[std::size_t(c)] = std::uint32_t(sqlite3_column_bytes(s, c));
+                } else if (sqlite3_column_type(s, c) == SQLITE_NULL) {
+                    data[std::size_t(c)] = nullptr;
+                } else if (sqlite3_errcode(db_) == SQLITE_NOMEM) {
+                    fail(db_, SQLITE_NOMEM);
+                } else {
+                    data[std::size_t(c)] = "";  // an empty blob
+                    sizes[std::size_t(c)] = 0;
+                }
+            }
+            rows.append(data.data(), sizes.data());
+        }
+        return true;
+    }
+
+    qint64 execute(const QString& sql, const QVariantList& parameters) override {
+        Statement st(db_, sql);
+        st.bind(parameters);
+        run(st.get());
+        return sqlite3_changes64(db_);
+    }
+
+private:
+    void run(sqlite3_stmt* s) {
+        for (;;) {
+            const int rc = sqlite3_step(s);
+            if (rc == SQLITE_DONE) return;
+            if (rc != SQLITE_ROW) fail(db_, rc);
+        }
+    }
+
+    sqlite3* db_;
+};
+
+}  // namespace
+
+std::unique_ptr<Engine> openSqlite(const QString& connectionName,
+                                   const ConnectionSettings& settings) {
+    if (!QFileInfo(settings.file).isFile())
+        throw Error(errors::CannotConnect,
+                    QStringLiteral("O arquivo de banco de dados \"%1\" não foi encontrado.")
+                        .arg(settings.file));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+    if (!db.isValid())
+        throw Error(errors::CannotConnect, QStringLiteral("O driver SQLite não está disponível."));
+    db.setDatabaseName(settings.file);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(settings.lockTimeoutMs));
+    if (!db.open()) {
+        const QSqlError e = db.lastError();
+        throw Error(errors::CannotConnect,
+                    e.databaseText().isEmpty() ? e.text() : e.databaseText());
+    }
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        throw Error(errors::CannotConnect,
+                    QStringLiteral("O driver SQLite não expõe sua conexão."));
+    sqlite3* native = *static_cast<sqlite3* const*>(handle.constData());
+    auto engine = std::make_unique<SqliteEngine>(native);
+    // Opening does not read the file: a first read tells a database from any other file.
+    QStringList names;
+    RowStore rows;
+    try {
+        engine->fetch(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, names, rows);
+    } catch (const Error& e) {
+        if (e.number() == errors::Locked) throw;
+        throw Error(errors::CannotConnect, e.description());
+    }
+    return engine;
+}
+
+}  // namespace platform::db::detail

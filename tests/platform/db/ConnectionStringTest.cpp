@@ -1,0 +1,99 @@
+#include "platform/db/ConnectionString.h"
+#include "platform/db/Error.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform::db;
+
+namespace {
+
+TEST(ConnectionString, SqliteIsTheDefaultAndNamesIgnoreCaseAndBlanks) {
+    const auto a = parseConnectionString("Provider=SQLite;Data Source=/tmp/empresa.db;");
+    EXPECT_EQ(a.provider, Provider::SQLite);
+    EXPECT_EQ(a.file, "/tmp/empresa.db");
+    EXPECT_EQ(a.lockTimeoutMs, 5000);
+
+    const auto b = parseConnectionString("  datasource = ../dados/x y.db ; LOCK TIMEOUT=250");
+    EXPECT_EQ(b.provider, Provider::SQLite);
+    EXPECT_EQ(b.file, "../dados/x y.db");
+    EXPECT_EQ(b.lockTimeoutMs, 250);
+}
+
+TEST(ConnectionString, PostgresNamesSynonymsDefaultsAndBraces) {
+    const auto s = parseConnectionString(
+        "Provider=postgresql;Server=db.local;Initial Catalog=empresa;Uid=ana;"
+        "Pwd={a;b}}c };Connect Timeout=3");
+    EXPECT_EQ(s.provider, Provider::PostgreSQL);
+    EXPECT_EQ(s.host, "db.local");
+    EXPECT_EQ(s.port, 5432);
+    EXPECT_EQ(s.database, "empresa");
+    EXPECT_EQ(s.user, "ana");
+    EXPECT_EQ(s.password, "a;b}c ");
+    EXPECT_EQ(s.connectTimeoutSeconds, 3);
+    EXPECT_EQ(s.secrets, QStringList{"a;b}c "});
+
+    const auto d = parseConnectionString("Provider=PostgreSQL;Database=x;Port=6543;User ID=u");
+    EXPECT_EQ(d.host, "localhost");
+    EXPECT_EQ(d.port, 6543);
+    EXPECT_TRUE(d.password.isEmpty());
+}
+
+TEST(ConnectionString, OdbcRestGoesToTheDriverManagerAsItStands) {
+    const auto s = parseConnectionString(
+        "Driver={FreeTDS};Provider=ODBC;Server=ALFA;Database=X;UID=sa;PWD={p;w};TDS_Version=7.4");
+    EXPECT_EQ(s.provider, Provider::Odbc);
+    EXPECT_EQ(s.odbc, "Driver={FreeTDS};Server=ALFA;Database=X;UID=sa;PWD={p;w};TDS_Version=7.4");
+    EXPECT_EQ(s.odbcDatabaseName, s.odbc);
+    EXPECT_EQ(s.secrets, QStringList{"p;w"});
+
+    // A data source name goes first, where the Qt ODBC driver expects it without "DSN=".
+    const auto dsn = parseConnectionString("Provider=ODBC;UID=u;DSN=empresa;PWD=x");
+    EXPECT_EQ(dsn.odbc, "UID=u;DSN=empresa;PWD=x");
+    EXPECT_EQ(dsn.odbcDatabaseName, "empresa;UID=u;PWD=x");
+}
+
+struct BadCase {
+    const char* name;
+    const char* text;
+    qint32 number;
+};
+
+class MalformedConnectionString : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(MalformedConnectionString, FailsClearlyWithoutShowingValues) {
+    try {
+        parseConnectionString(QString::fromUtf8(GetParam().text));
+        FAIL() << "parsed";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), GetParam().number) << e.description().toStdString();
+        EXPECT_FALSE(e.description().contains("S3nha")) << e.description().toStdString();
+        EXPECT_FALSE(e.description().isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MalformedConnectionString,
+    ::testing::Values(
+        BadCase{"Empty", "   ", errors::InvalidArgument},
+        BadCase{"OnlySemicolons", ";;", errors::InvalidArgument},
+        BadCase{"UnknownProvider", "Provider=Jet;Data Source=x;Password=S3nha",
+                errors::UnknownProvider},
+        BadCase{"PairWithoutEquals", "Provider=SQLite;S3nha;Data Source=x",
+                errors::InvalidArgument},
+        BadCase{"UnknownName", "Provider=SQLite;Data Source=x;Password=S3nha",
+                errors::InvalidArgument},
+        BadCase{"NameTwice", "Provider=PostgreSQL;Database=a;Pwd=S3nha;Password=S3nha2",
+                errors::InvalidArgument},
+        BadCase{"ProviderTwice", "Provider=ODBC;Provider=ODBC;PWD=S3nha", errors::InvalidArgument},
+        BadCase{"UnterminatedBrace", "Provider=PostgreSQL;Database=a;Password={S3nha",
+                errors::InvalidArgument},
+        BadCase{"TextAfterBrace", "Provider=PostgreSQL;Database=a;Password={S3}nha",
+                errors::InvalidArgument},
+        BadCase{"BadPort", "Provider=PostgreSQL;Database=a;Port=99999;Password=S3nha",
+                errors::InvalidArgument},
+        BadCase{"NoDatabase", "Provider=PostgreSQL;Host=h;Password=S3nha", errors::InvalidArgument},
+        BadCase{"NoFile", "Provider=SQLite;Lock Timeout=5", errors::InvalidArgument},
+        BadCase{"OdbcAlone", "Provider=ODBC;", errors::InvalidArgument}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

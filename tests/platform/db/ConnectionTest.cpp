@@ -1,0 +1,165 @@
+// Opening connections: failures carry their numbers and never show a password.
+
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Recordset.h"
+#include "tests/support/DbEngines.h"
+#include "tests/support/TestSupport.h"
+
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace platform::db;
+
+namespace {
+
+struct Failure {
+    qint32 number = 0;
+    QString description;
+};
+
+Failure openFailure(const QString& connectionString, const QString& user = {},
+                    const QString& password = {}) {
+    Connection cn;
+    try {
+        cn.open(connectionString, user, password);
+    } catch (const Error& e) {
+        EXPECT_EQ(cn.state(), State::Closed);
+        return {e.number(), e.description()};
+    }
+    return {};
+}
+
+TEST(Connection, SqliteFileMustExistAndBeADatabase) {
+    QTemporaryDir dir;
+    const Failure missing = openFailure("Provider=SQLite;Data Source=" + dir.path() + "/nao.db");
+    EXPECT_EQ(missing.number, errors::CannotConnect);
+    EXPECT_TRUE(missing.description.contains("nao.db")) << missing.description.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.path() + "/nao.db"));  // nothing is created
+
+    testing_support::writeBytes(dir.path() + "/texto.db", QByteArray(4096, 'x'));
+    EXPECT_EQ(openFailure("Data Source=" + dir.path() + "/texto.db").number, errors::CannotConnect);
+
+    EXPECT_EQ(openFailure("Provider=Access;Data Source=x").number, errors::UnknownProvider);
+}
+
+TEST(Connection, EachConnectionHasItsOwnQtConnectionRemovedOnClose) {
+    QTemporaryDir dir;
+    QFile(dir.path() + "/a.db").open(QIODevice::WriteOnly);
+    const QStringList before = QSqlDatabase::connectionNames();
+    {
+        Connection a, b;
+        a.open("Data Source=" + dir.path() + "/a.db");
+        b.open("Data Source=" + dir.path() + "/a.db");
+        EXPECT_EQ(QSqlDatabase::connectionNames().size(), before.size() + 2);
+        a.close();
+        EXPECT_EQ(QSqlDatabase::connectionNames().size(), before.size() + 1);
+        a.open();
+        (void)openFailure("Data Source=" + dir.path() + "/none.db");
+        EXPECT_EQ(QSqlDatabase::connectionNames().size(), before.size() + 2);
+    }
+    EXPECT_EQ(QSqlDatabase::connectionNames(), before);
+}
+
+// A password from the connection string (or given to open) never shows in a failure: neither in
+// the string's own failures, nor when the server refuses it, nor when a command's failure quotes
+// it.
+TEST(Connection, FailuresNeverShowThePassword) {
+    const QString secret = QStringLiteral("Pw7_Segredo");
+    for (const QString& text : {
+             "Provider=PostgreSQL;Database=x;Password=" + secret + ";Senha=" + secret,
+             "Provider=PostgreSQL;Password={" + secret,
+             "Provider=Nada;Password=" + secret,
+             "Provider=SQLite;Data Source=/nao/existe.db;Pwd=" + secret,
+         }) {
+        const Failure f = openFailure(text);
+        EXPECT_NE(f.number, 0) << text.toStdString();
+        EXPECT_FALSE(f.description.contains(secret)) << f.description.toStdString();
+    }
+
+    const auto pg = testing_support::pgServer();
+    if (!pg) {
+        if (testing_support::underCi()) FAIL() << "no test PostgreSQL server";
+        GTEST_SKIP() << "no test PostgreSQL server (run the tests through test.sh)";
+    }
+    const QString pgBase =
+        QStringLiteral("Provider=PostgreSQL;Host=%1;Port=%2;Database=%3;User ID=%4;")
+            .arg(pg->host)
+            .arg(pg->port)
+            .arg(pg->database, pg->user);
+    const QString odbcBase =
+        QStringLiteral(
+            "Provider=ODBC;Driver={PostgreSQL Unicode};Server=%1;Port=%2;Database=%3;Uid=%4;")
+            .arg(pg->host)
+            .arg(pg->port)
+            .arg(pg->database, pg->user);
+
+    // Refused sign-in.
+    for (const QString& text : {pgBase + "Password=" + secret, odbcBase + "Pwd=" + secret}) {
+        const Failure f = openFailure(text);
+        EXPECT_EQ(f.number, errors::AuthenticationFailed) << f.description.toStdString();
+        EXPECT_FALSE(f.description.contains(secret)) << f.description.toStdString();
+    }
+    const Failure asArgument = openFailure(pgBase, {}, secret);
+    EXPECT_EQ(asArgument.number, errors::AuthenticationFailed);
+    EXPECT_FALSE(asArgument.description.contains(secret));
+
+    // A server that does not answer.
+    const Failure down = openFailure(
+        QStringLiteral("Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=x;Password=%1")
+            .arg(secret));
+    EXPECT_EQ(down.number, errors::CannotConnect) << down.description.toStdString();
+    EXPECT_FALSE(down.description.contains(secret));
+
+    // A command whose failure quotes the password.
+    for (const QString& text :
+         {pgBase + "Password=" + pg->password, odbcBase + "Pwd=" + pg->password}) {
+        Connection cn;
+        cn.open(text);
+        Recordset rs;
+        try {
+            rs.open(QStringLiteral("SELECT * FROM \"%1\"").arg(pg->password), cn);
+            ADD_FAILURE() << "opened";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), errors::NoSuchTable);
+            EXPECT_FALSE(e.description().contains(pg->password)) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains("****")) << e.description().toStdString();
+        }
+    }
+}
+
+TEST(Connection, OdbcDataSourceByName) {
+    const auto pg = testing_support::pgServer();
+    if (!pg) {
+        if (testing_support::underCi()) FAIL() << "no test PostgreSQL server";
+        GTEST_SKIP() << "no test PostgreSQL server (run the tests through test.sh)";
+    }
+    QTemporaryDir dir;
+    testing_support::writeBytes(
+        dir.path() + "/odbc.ini",
+        QStringLiteral("[qvteste]\nDriver=PostgreSQL Unicode\nServername=%1\n"
+                       "Port=%2\nDatabase=%3\n")
+            .arg(pg->host)
+            .arg(pg->port)
+            .arg(pg->database)
+            .toUtf8());
+    const QByteArray previous = qgetenv("ODBCINI");
+    qputenv("ODBCINI", (dir.path() + "/odbc.ini").toLocal8Bit());
+    Connection cn;
+    const QString text =
+        QStringLiteral("Provider=ODBC;UID=%1;DSN=qvteste;PWD=%2").arg(pg->user, pg->password);
+    EXPECT_NO_THROW(cn.open(text));
+    EXPECT_EQ(cn.state(), State::Open);
+    EXPECT_EQ(cn.connectionString(), text);
+    if (previous.isNull())
+        qunsetenv("ODBCINI");
+    else
+        qputenv("ODBCINI", previous);
+    const Failure unknown = openFailure("Provider=ODBC;DSN=nao_existe_qv;PWD=" + pg->password);
+    EXPECT_EQ(unknown.number, errors::CannotConnect);
+    EXPECT_FALSE(unknown.description.contains(pg->password));
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+// The demo database builder, run as a program, on SQLite and on PostgreSQL.
+
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Recordset.h"
+#include "tests/support/DbEngines.h"
+
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace platform::db;
+using testing_support::DbEngine;
+
+namespace {
+
+// Check digits recomputed independently of the builder: weights counted from the right.
+bool checkDigitsHold(const QString& punctuated) {
+    QString d;
+    for (QChar c : punctuated)
+        if (c.isDigit()) d += c;
+    if (d.size() != 11 && d.size() != 14) return false;
+    const bool cpf = d.size() == 11;
+    for (int check = d.size() - 2; check < d.size(); ++check) {
+        int sum = 0;
+        for (int i = check - 1, w = 2; i >= 0; --i, ++w) {
+            if (!cpf && w > 9) w = 2;
+            sum += d[i].digitValue() * w;
+        }
+        const int r = sum % 11;
+        if (d[check].digitValue() != (r < 2 ? 0 : 11 - r)) return false;
+    }
+    return true;
+}
+
+TEST(CheckDigits, KnownNumbers) {
+    EXPECT_TRUE(checkDigitsHold("123.456.789-09"));
+    EXPECT_FALSE(checkDigitsHold("123.456.789-08"));
+    EXPECT_TRUE(checkDigitsHold("12.345.678/0001-95"));
+    EXPECT_FALSE(checkDigitsHold("12.345.678/0001-59"));
+}
+
+struct BuilderRun {
+    int exitCode;
+    QString errors;
+};
+
+BuilderRun runBuilder(const QStringList& arguments, const QString& pgPassword = {}) {
+    QProcess p;
+    if (!pgPassword.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("PGPASSWORD", pgPassword);
+        p.setProcessEnvironment(env);
+    }
+    p.start(QStringLiteral(QV_DEMODB_PROGRAM), arguments);
+    p.waitForFinished(120000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromLocal8Bit(p.readAllStandardError())};
+}
+
+class DemoDb : public ::testing::TestWithParam<DbEngine> {
+protected:
+    void SetUp() override {
+        if (GetParam() == DbEngine::SQLite) {
+            file = dir.path() + "/empresa.db";
+            const BuilderRun run = runBuilder({"--sqlite", file});
+            ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+            cn.open("Provider=SQLite;Data Source=" + file);
+            return;
+        }
+        const auto pg = testing_support::pgServer();
+        if (!pg) {
+            if (testing_support::underCi()) FAIL() << "no test PostgreSQL server";
+            GTEST_SKIP() << "no test PostgreSQL server (run the tests through test.sh)";
+        }
+        schema = testing_support::uniqueTableName("demo").toLower();
+        const QString where = QStringLiteral("Host=%1;Port=%2;Database=%3;User ID=%4")
+                                  .arg(pg->host)
+                                  .arg(pg->port)
+                                  .arg(pg->database, pg->user);
+        const BuilderRun run = runBuilder({"--pg", where, "--schema", schema}, pg->password);
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        cn.open("Provider=PostgreSQL;" + where + ";Password=" + pg->password);
+        cn.execute("SET search_path TO " + schema);
+    }
+    void TearDown() override {
+        if (!schema.isEmpty() && cn.state() == State::Open)
+            cn.execute("DROP SCHEMA " + schema + " CASCADE");
+    }
+
+    QTemporaryDir dir;
+    QString file;
+    QString schema;
+    Connection cn;
+};
+
+TEST_P(DemoDb, UsersForTheSignIn) {
+    Recordset rs;
+    rs.open("usuario_system", cn);
+    EXPECT_GE(rs.recordCount(), 3);
+    int supervisors = 0;
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString senha = rs.field("senha").text();
+        EXPECT_NE(senha, senha.toLower()) << "no capital in " << senha.toStdString();
+        if (rs.field("supervisor").number() != 0) ++supervisors;
+    }
+    EXPECT_EQ(supervisors, 1);
+    rs.close();
+    rs.open("select * from usuario_system where login_id = ?", cn, CursorType::Static,
+            LockType::ReadOnly, {QStringLiteral("O'Brien")});
+    EXPECT_EQ(rs.recordCount(), 1);
+}
+
+TEST_P(DemoDb, PartiesHaveValidDocumentsAndSomeAreDisabled) {
+    Recordset rs;
+    rs.open("select * from clifor order by cf_codigo", cn);
+    EXPECT_EQ(rs.recordCount(), 300);
+    QSet<QString> documents;
+    int disabled = 0, companies = 0, withoutAlias = 0;
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString docto = rs.field("cf_docto").text();
+        EXPECT_TRUE(checkDigitsHold(docto)) << docto.toStdString();
+        documents.insert(docto);
+        if (docto.size() == 18) ++companies;
+        const QString nome = rs.field("cf_nome").text();
+        EXPECT_EQ(nome, nome.toUpper());  // the search upper-cases the typed name
+        EXPECT_EQ(rs.field("cf_uf").text().size(), 2);
+        const QString flag = rs.field("cf_desabilitado").text();
+        EXPECT_TRUE(flag == "N" || flag == "S");
+        if (flag == "S") ++disabled;
+        if (rs.field("cf_apelido").isNull()) ++withoutAlias;
+    }
+    EXPECT_EQ(documents.size(), 300);
+    EXPECT_GT(disabled, 0);
+    EXPECT_LT(disabled, 60);
+    EXPECT_GT(companies, 30);
+    EXPECT_GT(withoutAlias, 0);
+    rs.close();
+    rs.open(
+        "select cf_nome from clifor where cf_desabilitado = 'N' and cf_docto = '123.456.789-09'",
+        cn);
+    EXPECT_EQ(rs.recordCount(), 1);
+}
+
+TEST_P(DemoDb, ParameterFifteenAndCardOperators) {
+    Recordset rs;
+    rs.open(" select par_descricao from  parametros  where par_tabela = 0 and par_posicao = '15'",
+            cn);
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.field("par_descricao").text(), "1,2,3,4,5,6");
+    rs.close();
+    rs.open("select pos_abrev from  pos  where not pos_abrev is null order by pos_abrev ", cn);
+    EXPECT_GE(rs.recordCount(), 2);
+    rs.close();
+    rs.open("select count(*) as n from pos where pos_abrev is null", cn);
+    EXPECT_EQ(rs.field("n").number(), 1);
+}
+
+TEST_P(DemoDb, AnExistingDatabaseIsKeptUnlessReplaced) {
+    if (GetParam() != DbEngine::SQLite) {
+        const auto pg = testing_support::pgServer();
+        const QString where = QStringLiteral("Host=%1;Port=%2;Database=%3;User ID=%4")
+                                  .arg(pg->host)
+                                  .arg(pg->port)
+                                  .arg(pg->database, pg->user);
+        EXPECT_NE(runBuilder({"--pg", where, "--schema", schema}, pg->password).exitCode, 0);
+        const BuilderRun again = runBuilder(
+            {"--pg", where, "--schema", schema, "--replace", "--parties", "10"}, pg->password);
+        EXPECT_EQ(again.exitCode, 0) << again.errors.toStdString();
+    } else {
+        cn.close();
+        const QByteArray before = testing_support::readBytes(file);
+        EXPECT_NE(runBuilder({"--sqlite", file}).exitCode, 0);
+        EXPECT_EQ(testing_support::readBytes(file), before);
+        EXPECT_EQ(runBuilder({"--sqlite", file, "--replace", "--parties", "10"}).exitCode, 0);
+        cn.open();
+    }
+    Recordset rs;
+    rs.open("clifor", cn);
+    EXPECT_EQ(rs.recordCount(), 10);
+}
+
+std::string engineName(const ::testing::TestParamInfo<DbEngine>& info) {
+    return testing_support::engineName(info.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DemoDb, ::testing::Values(DbEngine::SQLite, DbEngine::PostgreSQL),
+                         engineName);
+
+}  // namespace

@@ -1,0 +1,89 @@
+# Lays out the demo suite (cmake -P): the launcher's folder "QV" with the program and its qv.ini,
+# and the sample module installed under some of the module program names, in sibling folders.
+# Expects SUITE (the suite root), LAUNCHER (the built QV-K7), MODULE (the built sample module) and
+# DEMODB (the demo database builder).
+#
+# Modules installed: Cadastros, Relatórios and Farmácia on the bar, Contas a Pagar and Caixa on
+# the financial panel. The other seven are left out, so the bars show trimmed and two financial
+# elements show disabled.
+
+foreach(var SUITE LAUNCHER MODULE DEMODB)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "MakeSuite.cmake needs -D${var}=...")
+  endif()
+endforeach()
+
+set(installed
+  cadastros/qvcadastros.exe
+  relatorios/qvrelatorios.exe
+  farma/qvfarma.exe
+  contaspagar/qvpagar.exe
+  caixa/qvcaixa.exe)
+set(all_folders cadastros estoque vendas relatorios pneus farma apoio sngpc contaspagar
+    contasreceber bancos caixa)
+
+# The module folders are rebuilt from scratch; the data folder and an existing qv.ini are kept.
+foreach(folder ${all_folders})
+  file(REMOVE_RECURSE "${SUITE}/${folder}")
+endforeach()
+file(MAKE_DIRECTORY "${SUITE}/QV" "${SUITE}/dados")
+file(COPY_FILE "${LAUNCHER}" "${SUITE}/QV/QV-K7")
+foreach(program ${installed})
+  get_filename_component(folder "${program}" DIRECTORY)
+  file(MAKE_DIRECTORY "${SUITE}/${folder}")
+  file(COPY_FILE "${MODULE}" "${SUITE}/${program}")
+endforeach()
+
+# The demo company database, made once; delete dados/empresa.db to make it anew.
+set(database "${SUITE}/dados/empresa.db")
+if(NOT EXISTS "${database}")
+  execute_process(COMMAND "${DEMODB}" --sqlite "${database}" RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "The demo database could not be made")
+  endif()
+endif()
+
+# The configuration file: a profile file (CR LF), kind "Access" on the demo database, with
+# examples of the other kinds in comments.
+set(ini "${SUITE}/QV/qv.ini")
+if(NOT EXISTS "${ini}")
+  set(connection "Provider=SQLite;Data Source=${database}")
+  string(LENGTH "${connection}" length)
+  if(length GREATER 99)
+    message(WARNING "The demo suite lies too deep: a configuration value holds at most 99 "
+                    "characters, and the connection string has ${length}. Build in a shorter path.")
+  endif()
+  string(CONCAT text
+    "; Configuração dos programas do sistema nesta estação.\r\n"
+    "; Banco é o tipo de banco de dados: Access (a conexão inteira na chave Access),\r\n"
+    "; SQLServer (SQLServer + o servidor digitado no login + SQLServer1), Oracle (Oracle +\r\n"
+    "; senha + Oracle1 + usuário + Oracle2 + servidor + Oracle3) ou outro nome, cuja chave\r\n"
+    "; traz a conexão inteira. Cada valor tem no máximo 99 caracteres.\r\n"
+    "[Conexao]\r\n"
+    "Banco=Access\r\n"
+    "Access=${connection}\r\n"
+    "; SQL Server via ODBC (FreeTDS):\r\n"
+    ";Banco=SQLServer\r\n"
+    ";SQLServer=Provider=ODBC;Driver={FreeTDS};Port=1433;Server=\r\n"
+    ";SQLServer1=;Database=empresa;UID=qv;PWD=senha-do-banco\r\n"
+    "; Oracle via ODBC:\r\n"
+    ";Banco=Oracle\r\n"
+    ";Oracle=Provider=ODBC;Driver={Oracle};Pwd=\r\n"
+    ";Oracle1=;Uid=\r\n"
+    ";Oracle2=;Dbq=\r\n"
+    ";Oracle3=\r\n"
+    "; PostgreSQL (o nome do tipo é a chave da conexão inteira):\r\n"
+    ";Banco=PostgreSQL\r\n"
+    ";PostgreSQL=Provider=PostgreSQL;Host=servidor;Database=empresa;User ID=qv;Password=senha\r\n"
+    "[Email]\r\n"
+    "Zired=suporte@example.com\r\n")
+  # Profile files are Windows-1252 on disk.
+  file(WRITE "${ini}.utf8" "${text}")
+  execute_process(COMMAND iconv -f UTF-8 -t WINDOWS-1252 "${ini}.utf8" OUTPUT_FILE "${ini}"
+                  RESULT_VARIABLE failed)
+  file(REMOVE "${ini}.utf8")
+  if(failed)
+    message(FATAL_ERROR "qv.ini could not be written in Windows-1252")
+  endif()
+endif()
+message(STATUS "Demo suite ready in ${SUITE}")

@@ -1,0 +1,91 @@
+// A stand-in for one of the suite's module programs, for the demo suite and the tests. It shows
+// what the launcher publishes in the per-user settings store: the signed-in user, whether a user is
+// connected and whether the launcher runs.
+//
+// With QV_SAMPLEMODULE_REPORT naming a file it shows nothing: it writes what it sees to that file
+// (one "name=value" line each: program, arguments, folder, usuario, tConectado, tprincipal) and
+// ends.
+
+#include "platform/settings/SettingsStore.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace {
+
+const QString kApplication = QStringLiteral("Logado");
+const QString kSection = QStringLiteral("Geral");
+
+QString published(const platform::SettingsStore& store, const QString& key) {
+    return store.value(kApplication, kSection, key);
+}
+
+int writeReport(const QString& path, const QStringList& arguments) {
+    const platform::SettingsStore store;
+    QString text;
+    text += QStringLiteral("program=") + QFileInfo(arguments.value(0)).fileName() + '\n';
+    text += QStringLiteral("arguments=") + QString::number(arguments.size() - 1) + '\n';
+    text += QStringLiteral("folder=") + QDir::currentPath() + '\n';
+    for (const char* key : {"usuario", "tConectado", "tprincipal"})
+        text += QString::fromLatin1(key) + '=' + published(store, QString::fromLatin1(key)) + '\n';
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return 1;
+    file.write(text.toUtf8());
+    return file.commit() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const QString report = qEnvironmentVariable("QV_SAMPLEMODULE_REPORT");
+    if (!report.isEmpty()) {
+        QCoreApplication app(argc, argv);
+        return writeReport(report, QCoreApplication::arguments());
+    }
+
+    QApplication app(argc, argv);
+    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Módulo de demonstração - ") + program);
+    auto* layout = new QVBoxLayout(&window);
+    auto* title = new QLabel(QStringLiteral("Módulo de demonstração <b>%1</b>").arg(program));
+    layout->addWidget(title);
+    auto* form = new QFormLayout;
+    auto* usuario = new QLabel;
+    auto* conectado = new QLabel;
+    auto* principal = new QLabel;
+    form->addRow(QStringLiteral("Usuário conectado:"), usuario);
+    form->addRow(QStringLiteral("Conectado (tConectado):"), conectado);
+    form->addRow(QStringLiteral("QV-K7 em execução (tprincipal):"), principal);
+    layout->addLayout(form);
+
+    const platform::SettingsStore store;
+    auto refresh = [&] {
+        const QString user = published(store, QStringLiteral("usuario"));
+        usuario->setText(user.isEmpty() ? QStringLiteral("(ninguém)") : user);
+        conectado->setText(published(store, QStringLiteral("tConectado")));
+        principal->setText(published(store, QStringLiteral("tprincipal")));
+    };
+    refresh();
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* update = new QPushButton(QStringLiteral("Atualizar"));
+    auto* close = new QPushButton(QStringLiteral("Fechar"));
+    QObject::connect(update, &QPushButton::clicked, &window, refresh);
+    QObject::connect(close, &QPushButton::clicked, &window, &QWidget::close);
+    buttons->addWidget(update);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+
+    window.show();
+    return app.exec();
+}
