@@ -3,6 +3,8 @@
 #include "common/WindowPlacement.h"
 #include "launcher/core/ConfigStore.h"
 #include "launcher/core/Keys.h"
+#include "launcher/signin/AbreTabela.h"
+#include "launcher/signin/Conexao.h"
 #include "launcher/signin/Regional.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/regional/RegionalSettings.h"
@@ -149,16 +151,128 @@ void frmLogin::Form_Activate() {
     ctx_.ui.setPointer(platform::MousePointer::Default);
 }
 
-void frmLogin::cmdOk_login_Click() {
-    AnimLogin->setVisible(true);
-    if (qv::trimBlanks(TDBUserName->text()).isEmpty()) {
-        ctx_.ui.message(QStringLiteral("O nome do usuário não pode estar em branco!"),
-                        platform::BoxIcon::Exclamation, platform::BoxButtons::Ok,
-                        QStringLiteral("Login"));
-        AnimLogin->setVisible(false);
-        TDBUserName->setFocus();
-        return;
+// The user lookup. The typed name is bound as a parameter and its LIKE wildcards are escaped, so
+// that the lookup finds the user whose login_id is the name, and nothing else.
+QString frmLogin::userLookupSql() {
+    return QStringLiteral("select * from ") + qv::BDTabela(QStringLiteral("usuario_system")) +
+           QStringLiteral(" where login_id like ? escape '!'");
+}
+
+QString frmLogin::likeLiteral(const QString& text) {
+    QString pattern;
+    pattern.reserve(text.size());
+    for (const QChar c : text) {
+        // "[" opens a character class in some databases' LIKE.
+        if (c == QChar('!') || c == QChar('%') || c == QChar('_') || c == QChar('['))
+            pattern += QChar('!');
+        pattern += c;
     }
+    return pattern;
+}
+
+void frmLogin::cmdOk_login_Click() {
+    try {
+        // 1-2. A name is needed.
+        AnimLogin->setVisible(true);
+        if (qv::trimBlanks(TDBUserName->text()).isEmpty()) {
+            ctx_.ui.message(QStringLiteral("O nome do usuário não pode estar em branco!"),
+                            platform::BoxIcon::Exclamation, platform::BoxButtons::Ok,
+                            QStringLiteral("Login"));
+            AnimLogin->setVisible(false);
+            TDBUserName->setFocus();
+            return;
+        }
+
+        // 3-4. Connect.
+        QString servidor = TDBDsn->text();
+        qv::MontaConexao(ctx_, TDBUserName->text(), TDBPassword->text(), servidor);
+        TDBDsn->setText(servidor);
+        qv::AbreConexao(ctx_);
+
+        // 5-6. Look the user up.
+        ctx_.strSql = userLookupSql();
+        if (!rsUsuario_) rsUsuario_ = std::make_unique<platform::db::Recordset>();
+        if (!qv::abretabela(ctx_, *rsUsuario_, ctx_.strSql, *ctx_.cnConexao, 1,
+                            {likeLiteral(TDBUserName->text())}))
+            return;
+
+        // 7. Unknown user.
+        if (rsUsuario_->eof()) {
+            ctx_.ui.message(QStringLiteral("Usuário não cadastrado no sistema."),
+                            platform::BoxIcon::Exclamation, platform::BoxButtons::Ok,
+                            QStringLiteral("Login"));
+            closeConnection();
+            AnimLogin->setVisible(false);
+            return;
+        }
+
+        // 8-9. The password, compared exactly.
+        senhaGravada_ = rsUsuario_->field(QStringLiteral("senha")).text();
+        if (senhaGravada_ != TDBPassword->text()) {
+            ctx_.ui.setPointer(platform::MousePointer::Default);
+            ctx_.ui.message(
+                QStringLiteral("Senha Incorreta. Tente novamente.") + QChar('\n') + QChar('\r'),
+                platform::BoxIcon::Exclamation, platform::BoxButtons::Ok,
+                QStringLiteral("Entrada Sistema"));
+            closeConnection();
+            return;
+        }
+
+        // 10. Anything but 0 (or false) is a supervisor, a null included.
+        const platform::db::Field supervisorField = rsUsuario_->field(QStringLiteral("supervisor"));
+        const bool supervisor = supervisorField.isNull() || supervisorField.number() != 0;
+
+        // 11. Keep a new server name, if the user wants it.
+        const QString servidorAtual = TDBDsn->text();
+        if (qv::LeINI(ctx_, qv::config::Conexao, qv::config::Nome) != servidorAtual &&
+            !servidorAtual.isEmpty()) {
+            if (ctx_.ui.message(QStringLiteral("Deseja alterar o nome do servidor?"),
+                                platform::BoxIcon::Question, platform::BoxButtons::YesNo,
+                                QStringLiteral("Parâmetros"),
+                                platform::BoxAnswer::Yes) == platform::BoxAnswer::Yes)
+                qv::GravaINI(ctx_, qv::config::Conexao, qv::config::Nome, servidorAtual);
+        }
+
+        // 12-13. Publish the user for the module programs.
+        rsUsuario_->close();
+        namespace pub = qv::published;
+        const auto publish = [this](QLatin1String key, const QString& value) {
+            ctx_.settings.setValue(pub::Application, pub::Section, key, value);
+        };
+        publish(pub::tConectado, pub::True);
+        publish(pub::usuario, TDBUserName->text());
+        publish(pub::senha, senhaGravada_);
+        publish(pub::servidor, servidorAtual);
+        publish(pub::supervisor, supervisor ? pub::True : pub::False);
+
+        // 14-16.
+        ctx_.blnLogado = true;
+        ctx_.ui.setPointer(platform::MousePointer::Default);
+        accept();
+    } catch (const platform::db::Error& e) {
+        failed(e.description());
+    } catch (const qv::ValueTooLong&) {
+        failed(
+            QStringLiteral("O nome do servidor tem mais de %1 caracteres.").arg(qv::kValueWidth));
+    } catch (const std::exception& e) {
+        failed(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void frmLogin::closeConnection() {
+    if (ctx_.cnConexao && ctx_.cnConexao->state() != platform::db::State::Closed)
+        ctx_.cnConexao->close();
+}
+
+void frmLogin::failed(const QString& description) {
+    const QChar cr('\r');
+    ctx_.ui.message(
+        QStringLiteral("Parâmetros inválidos, tente novamente.") + cr + cr + description + cr,
+        platform::BoxIcon::Information, platform::BoxButtons::Ok,
+        QStringLiteral("Login Banco Dados"));
+    ctx_.ui.setPointer(platform::MousePointer::Default);
+    AnimLogin->setVisible(false);
+    TDBUserName->setFocus();
 }
 
 void frmLogin::cmdCanc_login_Click() {

@@ -8,7 +8,11 @@
 
 #include "launcher/core/AppContext.h"
 
+#include "platform/db/Recordset.h"
+
 #include <QDialog>
+
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -45,6 +49,11 @@ public:
     void cmdOk_login_Click();
     void cmdCanc_login_Click();
 
+    // The SQL text of the user lookup, with one placeholder for the name.
+    static QString userLookupSql();
+    // The LIKE pattern that matches the text alone ("!" escapes the wildcards).
+    static QString likeLiteral(const QString& text);
+
 protected:
     void changeEvent(QEvent* event) override;
 
@@ -52,7 +61,12 @@ private:
     void Form_Load();
     void Form_Activate();
     void placeTwips(QWidget* control, int left, int top, int width, int height);
+    void closeConnection();
+    // The general failure of OK: one box, then back to waiting for input.
+    void failed(const QString& description);
 
     qv::AppContext& ctx_;
     bool closedAtLoad_ = false;
+    std::unique_ptr<platform::db::Recordset> rsUsuario_;  // the user lookup
+    QString senhaGravada_;                                // the user's stored password
 };
