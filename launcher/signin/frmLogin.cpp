@@ -5,6 +5,7 @@
 #include "launcher/core/Keys.h"
 #include "launcher/signin/AbreTabela.h"
 #include "launcher/signin/Conexao.h"
+#include "launcher/signin/Publicacao.h"
 #include "launcher/signin/Regional.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/regional/RegionalSettings.h"
@@ -235,15 +236,12 @@ void frmLogin::cmdOk_login_Click() {
 
         // 12-13. Publish the user for the module programs.
         rsUsuario_->close();
-        namespace pub = qv::published;
-        const auto publish = [this](QLatin1String key, const QString& value) {
-            ctx_.settings.setValue(pub::Application, pub::Section, key, value);
-        };
-        publish(pub::tConectado, pub::True);
-        publish(pub::usuario, TDBUserName->text());
-        publish(pub::senha, senhaGravada_);
-        publish(pub::servidor, servidorAtual);
-        publish(pub::supervisor, supervisor ? pub::True : pub::False);
+        if (!qv::publicaLogin(ctx_.settings, TDBUserName->text(), senhaGravada_, servidorAtual,
+                              supervisor)) {
+            failed(QStringLiteral("Não foi possível gravar o usuário em ") +
+                   ctx_.settings.filePath(qv::published::Application) + QChar('.'));
+            return;
+        }
 
         // 14-16.
         ctx_.blnLogado = true;

@@ -6,6 +6,7 @@
 #include "platform/animation/ClipPlayer.h"
 #include "platform/db/Connection.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -283,6 +284,19 @@ TEST_P(SignIn, AConnectionThatCannotOpenIsTheGeneralFailure) {
     EXPECT_FALSE(d.AnimLogin->isVisible());
     EXPECT_FALSE(t.ctx.blnLogado);
     EXPECT_EQ(published("tConectado"), "<unset>");
+}
+
+TEST_P(SignIn, APublicationThatCannotBeWrittenIsNoSignIn) {
+    MAKE_DATABASE(kUsers);
+    QDir().mkpath(t.settings.filePath("Logado"));  // a folder where the file should be
+    frmLogin& d = signIn("ana", "Segredo1");
+    ASSERT_EQ(t.ui.boxes().size(), 1u);
+    EXPECT_EQ(t.ui.boxes()[0].text,
+              "Parâmetros inválidos, tente novamente.\r\r"
+              "Não foi possível gravar o usuário em " +
+                  t.settings.filePath("Logado") + ".\r");
+    EXPECT_FALSE(t.ctx.blnLogado);
+    EXPECT_TRUE(d.isVisible());
 }
 
 TEST_P(SignIn, AMissingTableIsReportedByTheTableOpening) {
