@@ -286,7 +286,15 @@ TEST_P(SignIn, AConnectionThatCannotOpenIsTheGeneralFailure) {
     EXPECT_EQ(published("tConectado"), "<unset>");
 }
 
-TEST_P(SignIn, APublicationThatCannotBeWrittenIsNoSignIn) {
+INSTANTIATE_TEST_SUITE_P(Engines, SignIn, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                         [](const auto& info) {
+                             return info.param == Engine::SQLite ? "SQLite" : "PostgreSQL";
+                         });
+
+// Failures that do not depend on the engine.
+class OneEngine : public SignIn {};
+
+TEST_P(OneEngine, APublicationThatCannotBeWrittenIsNoSignIn) {
     MAKE_DATABASE(kUsers);
     QDir().mkpath(t.settings.filePath("Logado"));  // a folder where the file should be
     frmLogin& d = signIn("ana", "Segredo1");
@@ -299,16 +307,11 @@ TEST_P(SignIn, APublicationThatCannotBeWrittenIsNoSignIn) {
     EXPECT_TRUE(d.isVisible());
 }
 
-TEST_P(SignIn, AMissingTableIsReportedByTheTableOpening) {
+TEST_P(OneEngine, AMissingTableIsReportedByTheTableOpening) {
     MAKE_DATABASE({});
     platform::db::Connection admin;
-    if (GetParam() == Engine::SQLite) {
-        admin.open("Provider=SQLite;Data Source=" + t.dir.path() + "/empresa.db");
-        admin.execute("drop table usuario_system");
-    } else {
-        admin.open(pgString_);
-        admin.execute("drop table " + schema_ + ".usuario_system");
-    }
+    admin.open("Provider=SQLite;Data Source=" + t.dir.path() + "/empresa.db");
+    admin.execute("drop table usuario_system");
     frmLogin& d = signIn("ana", "Segredo1");
     ASSERT_EQ(t.ui.boxes().size(), 1u);
     EXPECT_EQ(t.ui.boxes()[0].title, "Erro na Abertura da Tabela");
@@ -316,17 +319,14 @@ TEST_P(SignIn, AMissingTableIsReportedByTheTableOpening) {
     EXPECT_FALSE(t.ctx.blnLogado);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, SignIn, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
-                         [](const auto& info) {
-                             return info.param == Engine::SQLite ? "SQLite" : "PostgreSQL";
-                         });
+INSTANTIATE_TEST_SUITE_P(Engine, OneEngine, ::testing::Values(Engine::SQLite),
+                         [](const auto&) { return "SQLite"; });
 
 // The server name: kept in the configuration on request.
 class ServerName : public SignIn {};
 
 TEST_P(ServerName, ADifferentServerIsKeptOnlyOnYes) {
     MAKE_DATABASE(kUsers);
-    const QString host = testing_support::pgServer()->host;
     const QByteArray before = testing_support::readBytes(t.ctx.strArquivoINI);
 
     // The configured server: nothing asked.
