@@ -1,0 +1,278 @@
+#include "launcher/signin/frmLogin.h"
+
+#include "common/WindowPlacement.h"
+#include "launcher/core/ConfigStore.h"
+#include "launcher/core/Keys.h"
+#include "launcher/signin/AbreTabela.h"
+#include "launcher/signin/Conexao.h"
+#include "launcher/signin/Publicacao.h"
+#include "launcher/signin/Regional.h"
+#include "platform/animation/ClipPlayer.h"
+#include "platform/regional/RegionalSettings.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+// The dialog's layout in twips.
+constexpr int kWidth = 5400;
+constexpr int kHeight = 2760;
+constexpr int kLabelLeft = 240, kLabelWidth = 1080, kLabelHeight = 300;
+constexpr int kFieldLeft = 1380, kFieldWidth = 2700, kFieldHeight = 345;
+constexpr int kUserTop = 270, kPasswordTop = 750, kServerTop = 1230;
+constexpr int kLabelDrop = 30;  // a label sits this much lower than its field
+constexpr int kClipLeft = 4320, kClipTop = 270, kClipSize = 840;
+constexpr int kButtonTop = 1920, kButtonWidth = 1260, kButtonHeight = 420;
+constexpr int kOkLeft = 1380, kCancelLeft = 2820;
+
+}  // namespace
+
+frmLogin::frmLogin(qv::AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
+    setWindowTitle(QStringLiteral("Sistema de Tessaly"));
+    setModal(true);
+
+    lblUsuario = new QLabel(QStringLiteral("Usuário:"), this);
+    TDBUserName = new QLineEdit(this);
+    lblPassword = new QLabel(QStringLiteral("Senha:"), this);
+    TDBPassword = new QLineEdit(this);
+    TDBPassword->setEchoMode(QLineEdit::Password);
+    // Every typed character shows as "*", at once.
+    TDBPassword->setStyleSheet(QStringLiteral(
+        "QLineEdit { lineedit-password-character: 42; lineedit-password-mask-delay: 0; }"));
+    lblDsn = new QLabel(QStringLiteral("Servidor:"), this);
+    TDBDsn = new QLineEdit(this);
+    AnimLogin = new platform::ClipPlayer(this);
+    cmdOk_login = new QPushButton(QStringLiteral("OK"), this);
+    cmdOk_login->setDefault(true);
+    cmdCanc_login = new QPushButton(QStringLiteral("Cancela"), this);
+
+    TDBUserName->setObjectName(QStringLiteral("TDBUserName"));
+    TDBPassword->setObjectName(QStringLiteral("TDBPassword"));
+    TDBDsn->setObjectName(QStringLiteral("TDBDsn"));
+    cmdOk_login->setObjectName(QStringLiteral("cmdOk_login"));
+    cmdCanc_login->setObjectName(QStringLiteral("cmdCanc_login"));
+
+    setFixedSize(common::twipsToPixels(*this, kWidth), common::twipsToPixels(*this, kHeight));
+    placeTwips(lblUsuario, kLabelLeft, kUserTop + kLabelDrop, kLabelWidth, kLabelHeight);
+    placeTwips(TDBUserName, kFieldLeft, kUserTop, kFieldWidth, kFieldHeight);
+    placeTwips(lblPassword, kLabelLeft, kPasswordTop + kLabelDrop, kLabelWidth, kLabelHeight);
+    placeTwips(TDBPassword, kFieldLeft, kPasswordTop, kFieldWidth, kFieldHeight);
+    placeTwips(lblDsn, kLabelLeft, kServerTop + kLabelDrop, kLabelWidth, kLabelHeight);
+    placeTwips(TDBDsn, kFieldLeft, kServerTop, kFieldWidth, kFieldHeight);
+    placeTwips(AnimLogin, kClipLeft, kClipTop, kClipSize, kClipSize);
+    placeTwips(cmdOk_login, kOkLeft, kButtonTop, kButtonWidth, kButtonHeight);
+    placeTwips(cmdCanc_login, kCancelLeft, kButtonTop, kButtonWidth, kButtonHeight);
+    setTabOrder(TDBUserName, TDBPassword);
+    setTabOrder(TDBPassword, TDBDsn);
+    setTabOrder(TDBDsn, cmdOk_login);
+    setTabOrder(cmdOk_login, cmdCanc_login);
+
+    connect(cmdOk_login, &QPushButton::clicked, this, &frmLogin::cmdOk_login_Click);
+    connect(cmdCanc_login, &QPushButton::clicked, this, &frmLogin::cmdCanc_login_Click);
+
+    Form_Load();
+}
+
+frmLogin::~frmLogin() = default;
+
+void frmLogin::placeTwips(QWidget* control, int left, int top, int width, int height) {
+    const auto px = [this](int twips) { return common::twipsToPixels(*this, twips); };
+    control->setGeometry(px(left), px(top), px(left + width) - px(left),
+                         px(top + height) - px(top));
+}
+
+void frmLogin::Form_Load() {
+    const QString banco = qv::LeINI(ctx_, qv::config::Conexao, qv::config::Banco);
+
+    // 1. Caption: kind of database and version.
+    setWindowTitle(windowTitle() + QStringLiteral(" - [") + banco + QStringLiteral("] - Versão ") +
+                   QString::number(ctx_.version.majorVersion()) + QChar('.') +
+                   QString::number(ctx_.version.minorVersion()) + QChar('.') +
+                   QString::number(ctx_.version.microVersion()));
+
+    // 2. Centred across, raised above the middle.
+    common::placeWindow(*this);
+
+    // 3. The server last confirmed.
+    TDBDsn->setText(qv::LeINI(ctx_, qv::config::Conexao, qv::config::Nome));
+
+    // 4. A database file has no server: the field goes and the other two spread out.
+    if (banco == qv::config::Access) {
+        lblDsn->setVisible(false);
+        TDBDsn->setVisible(false);
+        TDBDsn->setFocusPolicy(Qt::NoFocus);
+        placeTwips(lblUsuario, kLabelLeft, kUserTop + kLabelDrop + 100, kLabelWidth, kLabelHeight);
+        placeTwips(TDBUserName, kFieldLeft, kUserTop + 100, kFieldWidth, kFieldHeight);
+        placeTwips(lblPassword, kLabelLeft, kPasswordTop + kLabelDrop + 200, kLabelWidth,
+                   kLabelHeight);
+        placeTwips(TDBPassword, kFieldLeft, kPasswordTop + 200, kFieldWidth, kFieldHeight);
+    } else {
+        lblDsn->setVisible(true);
+        TDBDsn->setVisible(true);
+        TDBDsn->setFocusPolicy(Qt::StrongFocus);
+    }
+
+    // 5. The clip beside the launcher, or in the folder above for another program.
+    const QString program = ctx_.programName.toUpper();
+    const QString clip = (program == QLatin1String("VARUDAZ") || program == QLatin1String("QV-K7"))
+                             ? ctx_.programFolder + QStringLiteral("/findcomp.avi")
+                             : ctx_.programFolder + QStringLiteral("/../findcomp.avi");
+    AnimLogin->open(clip);
+    AnimLogin->setAutoPlay(true);
+    AnimLogin->setVisible(false);
+
+    // 6. Regional settings; refusing them closes the dialog.
+    platform::RegionalSettings regional(ctx_.settings);
+    if (!qv::checkRegionalSettings(ctx_, regional)) {
+        closedAtLoad_ = true;
+        done(QDialog::Rejected);
+    }
+}
+
+int frmLogin::exec() {
+    if (closedAtLoad_) return QDialog::Rejected;
+    return QDialog::exec();
+}
+
+void frmLogin::setVisible(bool visible) {
+    if (visible && closedAtLoad_) return;
+    QDialog::setVisible(visible);
+}
+
+void frmLogin::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) Form_Activate();
+}
+
+void frmLogin::Form_Activate() {
+    TDBUserName->setFocus();
+    ctx_.ui.setPointer(platform::MousePointer::Default);
+}
+
+// The user lookup. The typed name is bound as a parameter and its LIKE wildcards are escaped, so
+// that the lookup finds the user whose login_id is the name, and nothing else.
+QString frmLogin::userLookupSql() {
+    return QStringLiteral("select * from ") + qv::BDTabela(QStringLiteral("usuario_system")) +
+           QStringLiteral(" where login_id like ? escape '!'");
+}
+
+QString frmLogin::likeLiteral(const QString& text) {
+    QString pattern;
+    pattern.reserve(text.size());
+    for (const QChar c : text) {
+        // "[" opens a character class in some databases' LIKE.
+        if (c == QChar('!') || c == QChar('%') || c == QChar('_') || c == QChar('['))
+            pattern += QChar('!');
+        pattern += c;
+    }
+    return pattern;
+}
+
+void frmLogin::cmdOk_login_Click() {
+    try {
+        // 1-2. A name is needed.
+        AnimLogin->setVisible(true);
+        if (qv::trimBlanks(TDBUserName->text()).isEmpty()) {
+            ctx_.ui.message(QStringLiteral("O nome do usuário não pode estar em branco!"),
+                            platform::BoxIcon::Exclamation, platform::BoxButtons::Ok,
+                            QStringLiteral("Login"));
+            AnimLogin->setVisible(false);
+            TDBUserName->setFocus();
+            return;
+        }
+
+        // 3-4. Connect.
+        QString servidor = TDBDsn->text();
+        qv::MontaConexao(ctx_, TDBUserName->text(), TDBPassword->text(), servidor);
+        TDBDsn->setText(servidor);
+        qv::AbreConexao(ctx_);
+
+        // 5-6. Look the user up.
+        ctx_.strSql = userLookupSql();
+        if (!rsUsuario_) rsUsuario_ = std::make_unique<platform::db::Recordset>();
+        if (!qv::abretabela(ctx_, *rsUsuario_, ctx_.strSql, *ctx_.cnConexao, 1,
+                            {likeLiteral(TDBUserName->text())}))
+            return;
+
+        // 7. Unknown user.
+        if (rsUsuario_->eof()) {
+            ctx_.ui.message(QStringLiteral("Usuário não cadastrado no sistema."),
+                            platform::BoxIcon::Exclamation, platform::BoxButtons::Ok,
+                            QStringLiteral("Login"));
+            closeConnection();
+            AnimLogin->setVisible(false);
+            return;
+        }
+
+        // 8-9. The password, compared exactly.
+        senhaGravada_ = rsUsuario_->field(QStringLiteral("senha")).text();
+        if (senhaGravada_ != TDBPassword->text()) {
+            ctx_.ui.setPointer(platform::MousePointer::Default);
+            ctx_.ui.message(
+                QStringLiteral("Senha Incorreta. Tente novamente.") + QChar('\n') + QChar('\r'),
+                platform::BoxIcon::Exclamation, platform::BoxButtons::Ok,
+                QStringLiteral("Entrada Sistema"));
+            closeConnection();
+            return;
+        }
+
+        // 10. Anything but 0 (or false) is a supervisor, a null included.
+        const platform::db::Field supervisorField = rsUsuario_->field(QStringLiteral("supervisor"));
+        const bool supervisor = supervisorField.isNull() || supervisorField.number() != 0;
+
+        // 11. Keep a new server name, if the user wants it.
+        const QString servidorAtual = TDBDsn->text();
+        if (qv::LeINI(ctx_, qv::config::Conexao, qv::config::Nome) != servidorAtual &&
+            !servidorAtual.isEmpty()) {
+            if (ctx_.ui.message(QStringLiteral("Deseja alterar o nome do servidor?"),
+                                platform::BoxIcon::Question, platform::BoxButtons::YesNo,
+                                QStringLiteral("Parâmetros"),
+                                platform::BoxAnswer::Yes) == platform::BoxAnswer::Yes)
+                qv::GravaINI(ctx_, qv::config::Conexao, qv::config::Nome, servidorAtual);
+        }
+
+        // 12-13. Publish the user for the module programs.
+        rsUsuario_->close();
+        if (!qv::publicaLogin(ctx_.settings, TDBUserName->text(), senhaGravada_, servidorAtual,
+                              supervisor)) {
+            failed(QStringLiteral("Não foi possível gravar o usuário em ") +
+                   ctx_.settings.filePath(qv::published::Application) + QChar('.'));
+            return;
+        }
+
+        // 14-16.
+        ctx_.blnLogado = true;
+        ctx_.ui.setPointer(platform::MousePointer::Default);
+        accept();
+    } catch (const platform::db::Error& e) {
+        failed(e.description());
+    } catch (const qv::ValueTooLong&) {
+        failed(
+            QStringLiteral("O nome do servidor tem mais de %1 caracteres.").arg(qv::kValueWidth));
+    } catch (const std::exception& e) {
+        failed(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void frmLogin::closeConnection() {
+    if (ctx_.cnConexao && ctx_.cnConexao->state() != platform::db::State::Closed)
+        ctx_.cnConexao->close();
+}
+
+void frmLogin::failed(const QString& description) {
+    const QChar cr('\r');
+    ctx_.ui.message(
+        QStringLiteral("Parâmetros inválidos, tente novamente.") + cr + cr + description + cr,
+        platform::BoxIcon::Information, platform::BoxButtons::Ok,
+        QStringLiteral("Login Banco Dados"));
+    ctx_.ui.setPointer(platform::MousePointer::Default);
+    AnimLogin->setVisible(false);
+    TDBUserName->setFocus();
+}
+
+void frmLogin::cmdCanc_login_Click() {
+    reject();
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The sign-in dialog: checks a user name and password against the company's user table and
+// publishes the signed-in user in the per-user settings store, where the suite's module programs
+// read it. The caller sets blnLogado false, opens the dialog modally and reads blnLogado after.
+//
+// Loading the dialog also checks the workstation's regional settings; a user who refuses to have
+// them changed cannot sign in: the dialog closes itself and exec() returns at once.
+
+#include "launcher/core/AppContext.h"
+
+#include "platform/db/Recordset.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace platform {
+class ClipPlayer;
+}
+
+class frmLogin : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmLogin(qv::AppContext& ctx, QWidget* parent = nullptr);
+    ~frmLogin() override;
+
+    // True when loading closed the dialog (the regional settings were not accepted).
+    bool closedAtLoad() const { return closedAtLoad_; }
+
+    int exec() override;
+    void setVisible(bool visible) override;
+
+    // Controls.
+    QLabel* lblUsuario;
+    QLineEdit* TDBUserName;
+    QLabel* lblPassword;
+    QLineEdit* TDBPassword;
+    QLabel* lblDsn;
+    QLineEdit* TDBDsn;
+    platform::ClipPlayer* AnimLogin;
+    QPushButton* cmdOk_login;
+    QPushButton* cmdCanc_login;
+
+    // Handlers.
+    void cmdOk_login_Click();
+    void cmdCanc_login_Click();
+
+    // The SQL text of the user lookup, with one placeholder for the name.
+    static QString userLookupSql();
+    // The LIKE pattern that matches the text alone ("!" escapes the wildcards).
+    static QString likeLiteral(const QString& text);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void Form_Load();
+    void Form_Activate();
+    void placeTwips(QWidget* control, int left, int top, int width, int height);
+    void closeConnection();
+    // The general failure of OK: one box, then back to waiting for input.
+    void failed(const QString& description);
+
+    qv::AppContext& ctx_;
+    bool closedAtLoad_ = false;
+    std::unique_ptr<platform::db::Recordset> rsUsuario_;  // the user lookup
+    QString senhaGravada_;                                // the user's stored password
+};
