@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
                       .arg(port, database, user, password, host)
                       .toUtf8());
     }
-    frmLogin dialog(ctx);
+    qv::frmLogin dialog(ctx);
     dialog.TDBUserName->setText(QStringLiteral("ana"));
     dialog.TDBPassword->setText(QStringLiteral("Segredo1"));
 

@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace qv {
+
 namespace {
 
 // The dialog's layout in twips.
@@ -276,3 +278,5 @@ void frmLogin::failed(const QString& description) {
 void frmLogin::cmdCanc_login_Click() {
     reject();
 }
+
+}  // namespace qv

@@ -22,10 +22,12 @@ namespace platform {
 class ClipPlayer;
 }
 
+namespace qv {
+
 class frmLogin : public QDialog {
     Q_OBJECT
 public:
-    explicit frmLogin(qv::AppContext& ctx, QWidget* parent = nullptr);
+    explicit frmLogin(AppContext& ctx, QWidget* parent = nullptr);
     ~frmLogin() override;
 
     // True when loading closed the dialog (the regional settings were not accepted).
@@ -65,8 +67,10 @@ private:
     // The general failure of OK: one box, then back to waiting for input.
     void failed(const QString& description);
 
-    qv::AppContext& ctx_;
+    AppContext& ctx_;
     bool closedAtLoad_ = false;
     std::unique_ptr<platform::db::Recordset> rsUsuario_;  // the user lookup
     QString senhaGravada_;                                // the user's stored password
 };
+
+}  // namespace qv

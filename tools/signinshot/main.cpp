@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     ini.write("[Conexao]\r\nBanco=Access\r\nNome=ALFA\r\n");
     ini.close();
 
-    frmLogin dialog(ctx);
+    qv::frmLogin dialog(ctx);
     dialog.show();
     dialog.TDBUserName->setText(QStringLiteral("joão"));
     dialog.TDBPassword->setText(QStringLiteral("Segredo1"));

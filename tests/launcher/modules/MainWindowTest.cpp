@@ -367,9 +367,15 @@ namespace {
 TEST(MainWindowDialogs, ItemsOpenTheLaunchersWindows) {
     testing_support::LauncherTestContext t;
     installPrograms(t.ctx);
+    // Regional settings the sign-in accepts, so that it opens without a question.
+    const std::pair<const char*, const char*> formats[] = {
+        {"ShortDateFormat", "dd/MM/yyyy"}, {"DecimalSymbol", ","},        {"GroupingSymbol", "."},
+        {"MonetaryDecimalSymbol", ","},    {"MonetaryGroupingSymbol", "."}};
+    for (const auto& [key, value] : formats) t.settings.setValue("Regional", "Formats", key, value);
     auto window = openWindow(t.ctx, qv::launcherDialogs(t.ctx));
-    const std::pair<const char*, const char*> cases[] = {
-        {"Suporte Técnico", "frmEmail"}, {"Configurar Dodev Azezev", "frmConfigurar"}};
+    const std::pair<const char*, const char*> cases[] = {{"Suporte Técnico", "frmEmail"},
+                                                         {"Configurar Dodev Azezev", "frmConfigurar"},
+                                                         {"Login", "frmLogin"}};
     for (const auto& [caption, windowName] : cases) {
         QString opened;
         QTimer::singleShot(0, [&opened] {

@@ -98,9 +98,9 @@ protected:
 
     // Types the name and the password into a new dialog and presses OK. The dialog is kept until
     // the next call.
-    frmLogin& signIn(const QString& name, const QString& password,
+    qv::frmLogin& signIn(const QString& name, const QString& password,
                      const std::optional<QString>& server = std::nullopt) {
-        dialog_ = std::make_unique<frmLogin>(t.ctx);
+        dialog_ = std::make_unique<qv::frmLogin>(t.ctx);
         dialog_->show();
         EXPECT_TRUE(QTest::qWaitForWindowActive(dialog_.get()));
         QTest::keyClicks(dialog_->TDBUserName, name);
@@ -116,7 +116,7 @@ protected:
 
     QString schema_;
     QString pgString_;
-    std::unique_ptr<frmLogin> dialog_;
+    std::unique_ptr<qv::frmLogin> dialog_;
 };
 
 #define MAKE_DATABASE(...) \
@@ -129,7 +129,7 @@ const std::vector<User> kUsers = {
 
 TEST_P(SignIn, PublishesTheUserAndClosesWithTheConnectionOpen) {
     MAKE_DATABASE(kUsers);
-    frmLogin& d = signIn("ana", "Segredo1");
+    qv::frmLogin& d = signIn("ana", "Segredo1");
     EXPECT_TRUE(t.ui.boxes().empty()) << qPrintable(t.ui.boxes()[0].text);
     EXPECT_TRUE(t.ctx.blnLogado);
     EXPECT_FALSE(d.isVisible());
@@ -167,7 +167,7 @@ TEST_P(SignIn, PublishesTheUserAndClosesWithTheConnectionOpen) {
 
 TEST_P(SignIn, UnknownUserLeavesTheConnectionClosed) {
     MAKE_DATABASE(kUsers);
-    frmLogin& d = signIn("zeca", "x");
+    qv::frmLogin& d = signIn("zeca", "x");
     ASSERT_EQ(t.ui.boxes().size(), 1u);
     EXPECT_EQ(t.ui.boxes()[0],
               (BoxRecord{"Usuário não cadastrado no sistema.", BoxIcon::Exclamation,
@@ -184,7 +184,7 @@ TEST_P(SignIn, WrongPasswordKeepsTheFieldsAndCaseCounts) {
     for (const char* wrong : {"segredo1", "Segredo1 ", "x"}) {
         SCOPED_TRACE(wrong);
         t.ui.clear();
-        frmLogin& d = signIn("ana", wrong);
+        qv::frmLogin& d = signIn("ana", wrong);
         ASSERT_EQ(t.ui.boxes().size(), 1u);
         EXPECT_EQ(t.ui.boxes()[0],
                   (BoxRecord{kWrongPassword, BoxIcon::Exclamation, platform::BoxButtons::Ok,
@@ -205,7 +205,7 @@ TEST_P(SignIn, WrongPasswordKeepsTheFieldsAndCaseCounts) {
 TEST_P(SignIn, NullStoredPasswordIsTheGeneralFailure) {
     MAKE_DATABASE(kUsers);
     t.ui.setPointer(platform::MousePointer::Hourglass);
-    frmLogin& d = signIn("eva", "");
+    qv::frmLogin& d = signIn("eva", "");
     ASSERT_EQ(t.ui.boxes().size(), 1u);
     const BoxRecord& box = t.ui.boxes()[0];
     EXPECT_EQ(box.title, "Login Banco Dados");
@@ -278,7 +278,7 @@ TEST_P(SignIn, AConnectionThatCannotOpenIsTheGeneralFailure) {
     if (GetParam() == Engine::SQLite)
         writeIni("Banco=Access\r\nAccess=Provider=SQLite;Data Source=" +
                  (t.dir.path() + "/absent.db").toUtf8() + "\r\n");
-    frmLogin& d = signIn("ana", "Segredo1", "127.0.0.1:1");
+    qv::frmLogin& d = signIn("ana", "Segredo1", "127.0.0.1:1");
     ASSERT_EQ(t.ui.boxes().size(), 1u);
     EXPECT_EQ(t.ui.boxes()[0].title, "Login Banco Dados");
     EXPECT_FALSE(d.AnimLogin->isVisible());
@@ -297,7 +297,7 @@ class OneEngine : public SignIn {};
 TEST_P(OneEngine, APublicationThatCannotBeWrittenIsNoSignIn) {
     MAKE_DATABASE(kUsers);
     QDir().mkpath(t.settings.filePath("Logado"));  // a folder where the file should be
-    frmLogin& d = signIn("ana", "Segredo1");
+    qv::frmLogin& d = signIn("ana", "Segredo1");
     ASSERT_EQ(t.ui.boxes().size(), 1u);
     EXPECT_EQ(t.ui.boxes()[0].text,
               "Parâmetros inválidos, tente novamente.\r\r"
@@ -312,7 +312,7 @@ TEST_P(OneEngine, AMissingTableIsReportedByTheTableOpening) {
     platform::db::Connection admin;
     admin.open("Provider=SQLite;Data Source=" + t.dir.path() + "/empresa.db");
     admin.execute("drop table usuario_system");
-    frmLogin& d = signIn("ana", "Segredo1");
+    qv::frmLogin& d = signIn("ana", "Segredo1");
     ASSERT_EQ(t.ui.boxes().size(), 1u);
     EXPECT_EQ(t.ui.boxes()[0].title, "Erro na Abertura da Tabela");
     EXPECT_TRUE(d.AnimLogin->isVisible());
@@ -363,7 +363,7 @@ TEST_P(ServerName, AServerNameTooLongToKeepIsTheGeneralFailure) {
     const QString server = host + ";Description=" + QString(101 - host.size() - 13, 'x');
     ASSERT_EQ(server.size(), 101);
     t.ui.queueAnswer(BoxAnswer::Yes);
-    frmLogin& d = signIn("ana", "Segredo1", server);
+    qv::frmLogin& d = signIn("ana", "Segredo1", server);
     ASSERT_EQ(t.ui.boxes().size(), 2u) << qPrintable(t.ui.boxes()[0].text);
     EXPECT_EQ(t.ui.boxes()[0].text, "Deseja alterar o nome do servidor?");
     EXPECT_EQ(t.ui.boxes()[1].title, "Login Banco Dados");

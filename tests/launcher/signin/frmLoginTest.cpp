@@ -19,9 +19,9 @@ class LoginDialog : public SigninFixture {};
 
 TEST_F(LoginDialog, AccessLayoutHidesTheServerAndSpreadsTheFields) {
     writeIni("Banco=Access\r\nNome=ALFA\r\n");
-    frmLogin access(t.ctx);
+    qv::frmLogin access(t.ctx);
     writeIni("Banco=SQLServer\r\nNome=ALFA\r\n");
-    frmLogin server(t.ctx);
+    qv::frmLogin server(t.ctx);
 
     EXPECT_EQ(access.windowTitle(), "Sistema de Tessaly - [Access] - Versão 1.0.1");
     EXPECT_EQ(server.windowTitle(), "Sistema de Tessaly - [SQLServer] - Versão 1.0.1");
@@ -57,7 +57,7 @@ TEST_F(LoginDialog, AccessLayoutHidesTheServerAndSpreadsTheFields) {
 
 TEST_F(LoginDialog, SitsCentredAcrossAndRaisedAboveTheMiddle) {
     writeIni("Banco=Access\r\n");
-    frmLogin dialog(t.ctx);
+    qv::frmLogin dialog(t.ctx);
     dialog.show();
     const QRect screen = dialog.screen()->geometry();
     const QRect frame = dialog.frameGeometry();
@@ -77,7 +77,7 @@ TEST_F(LoginDialog, TheClipSitsBesideTheLauncherOrInTheFolderAbove) {
                  {"qvcadastros", "/../findcomp.avi"}};
     for (const auto& c : cases) {
         t.ctx.programName = c.program;
-        frmLogin dialog(t.ctx);
+        qv::frmLogin dialog(t.ctx);
         dialog.show();
         EXPECT_EQ(dialog.AnimLogin->fileName(), t.ctx.programFolder + c.clip) << c.program;
         EXPECT_TRUE(dialog.AnimLogin->autoPlay());
@@ -87,7 +87,7 @@ TEST_F(LoginDialog, TheClipSitsBesideTheLauncherOrInTheFolderAbove) {
 
 TEST_F(LoginDialog, ActivationFocusesTheNameAndResetsThePointer) {
     writeIni("Banco=SQLServer\r\n");
-    frmLogin dialog(t.ctx);
+    qv::frmLogin dialog(t.ctx);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     dialog.TDBDsn->setFocus();
@@ -104,7 +104,7 @@ TEST_F(LoginDialog, ActivationFocusesTheNameAndResetsThePointer) {
 
 TEST_F(LoginDialog, CancelClosesWithoutSigningIn) {
     writeIni("Banco=Access\r\n");
-    frmLogin dialog(t.ctx);
+    qv::frmLogin dialog(t.ctx);
     dialog.show();
     QTest::keyClicks(dialog.TDBUserName, "ana");
     QTest::mouseClick(dialog.cmdCanc_login, Qt::LeftButton);
@@ -119,7 +119,7 @@ TEST_F(LoginDialog, WrongRegionalSettingsRefusedCloseTheDialogAtLoad) {
     writeIni("Banco=Access\r\n");
     setRegional("MM/dd/yyyy", ",");
     t.ui.queueAnswer(BoxAnswer::No);
-    frmLogin dialog(t.ctx);
+    qv::frmLogin dialog(t.ctx);
     EXPECT_TRUE(dialog.closedAtLoad());
     EXPECT_EQ(dialog.exec(), QDialog::Rejected);  // returns at once, nothing shown
     dialog.show();
@@ -136,7 +136,7 @@ TEST_F(LoginDialog, WrongRegionalSettingsAcceptedAreChangedAndTheDialogShows) {
     writeIni("Banco=Access\r\n");
     setRegional("dd/MM/yy", ".");
     t.ui.queueAnswer(BoxAnswer::Yes);
-    frmLogin dialog(t.ctx);
+    qv::frmLogin dialog(t.ctx);
     EXPECT_FALSE(dialog.closedAtLoad());
     dialog.show();
     EXPECT_TRUE(dialog.isVisible());
@@ -151,7 +151,7 @@ TEST_F(LoginDialog, WrongRegionalSettingsAcceptedAreChangedAndTheDialogShows) {
 
 TEST_F(LoginDialog, BlankNameIsRefusedBeforeAnyConnection) {
     writeIni("Banco=Access\r\n");
-    frmLogin dialog(t.ctx);
+    qv::frmLogin dialog(t.ctx);
     dialog.show();
     QTest::keyClicks(dialog.TDBUserName, "   ");
     QTest::keyClicks(dialog.TDBPassword, "x");
