@@ -49,10 +49,17 @@ bool SettingsStore::prepareFile(const QString& path) const {
 
 bool SettingsStore::setValue(const QString& application, const QString& section,
                              const QString& key, const QString& value) {
+    return setValues(application, section, {{key, value}});
+}
+
+bool SettingsStore::setValues(const QString& application, const QString& section,
+                              std::initializer_list<std::pair<QString, QString>> values) {
     const QString path = filePath(application);
     if (!prepareFile(path)) return false;
     QSettings settings(path, QSettings::IniFormat);
-    settings.setValue(section + QChar('/') + key, value);
+    settings.beginGroup(section);
+    for (const auto& [key, value] : values) settings.setValue(key, value);
+    settings.endGroup();
     settings.sync();
     return settings.status() == QSettings::NoError;
 }

@@ -9,6 +9,9 @@
 
 #include <QString>
 
+#include <initializer_list>
+#include <utility>
+
 namespace platform {
 
 class SettingsStore {
@@ -25,6 +28,10 @@ public:
     // False when the file could not be written.
     bool setValue(const QString& application, const QString& section, const QString& key,
                   const QString& value);
+    // Writes several keys of one section in one replacement of the file, so that a reader sees
+    // either none or all of them.
+    bool setValues(const QString& application, const QString& section,
+                   std::initializer_list<std::pair<QString, QString>> values);
 
 private:
     bool prepareFile(const QString& path) const;

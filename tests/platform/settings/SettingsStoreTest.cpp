@@ -44,6 +44,19 @@ TEST(SettingsStore, WritesAreSeenAtOnceByAnotherInstance) {
     EXPECT_EQ(reader.value("Logado", "Geral", "tprincipal"), "False");
 }
 
+TEST(SettingsStore, SeveralKeysGoInOneWrite) {
+    QTemporaryDir dir;
+    platform::SettingsStore store(dir.path());
+    ASSERT_TRUE(store.setValue("Logado", "Geral", "tprincipal", "True"));
+    QFile::setPermissions(store.filePath("Logado"), QFile::ReadOwner | QFile::WriteOwner |
+                                                        QFile::ReadOther);
+    ASSERT_TRUE(store.setValues("Logado", "Geral", {{"usuario", "ana"}, {"senha", "S1"}}));
+    EXPECT_EQ(store.value("Logado", "Geral", "tprincipal"), "True");
+    EXPECT_EQ(store.value("Logado", "Geral", "usuario"), "ana");
+    EXPECT_EQ(store.value("Logado", "Geral", "senha"), "S1");
+    EXPECT_EQ(modeOf(store.filePath("Logado")), 0600u);  // made private again before the password
+}
+
 TEST(SettingsStore, DefaultFolderFollowsXdgConfigHome) {
     EXPECT_EQ(platform::SettingsStore::defaultFolder(),
               qEnvironmentVariable("XDG_CONFIG_HOME") + "/qv-suite");
