@@ -197,18 +197,21 @@ std::unique_ptr<Engine> openQtSql(const QString& connectionName, const Connectio
         db.setDatabaseName(settings.database);
         db.setUserName(user.isEmpty() ? settings.user : user);
         db.setPassword(password.isEmpty() ? settings.password : password);
+        // Session settings go with the start-up packet, saving a round trip each: the lock wait
+        // and the server's notices, which would go to the standard error stream (failures still
+        // arrive). They come after the environment's PGOPTIONS, which this option replaces.
+        QString options = qEnvironmentVariable("PGOPTIONS");
+        options.replace(QChar('\\'), QLatin1String("\\\\"))
+            .replace(QChar('\''), QLatin1String("\\'"));
+        options = QStringLiteral("options='%1 -c lock_timeout=%2 -c client_min_messages=warning'")
+                      .arg(options)
+                      .arg(settings.lockTimeoutMs);
         if (settings.connectTimeoutSeconds > 0)
-            db.setConnectOptions(
-                QStringLiteral("connect_timeout=%1").arg(settings.connectTimeoutSeconds));
+            options += QStringLiteral(";connect_timeout=%1").arg(settings.connectTimeoutSeconds);
+        db.setConnectOptions(options);
     }
     if (!db.open()) openFailed(db.lastError());
-    auto engine = std::make_unique<QtSqlEngine>(db, settings.provider);
-    if (!odbc) {
-        engine->execute(QStringLiteral("SET lock_timeout = %1").arg(settings.lockTimeoutMs), {});
-        // The server's notices would go to the standard error stream; failures still arrive.
-        engine->execute(QStringLiteral("SET client_min_messages = warning"), {});
-    }
-    return engine;
+    return std::make_unique<QtSqlEngine>(db, settings.provider);
 }
 
 }  // namespace platform::db::detail
