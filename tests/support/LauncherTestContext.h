@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <utility>
 #include <vector>
 
 namespace testing_support {
@@ -24,6 +25,16 @@ public:
 
 struct LauncherTestContext {
     LauncherTestContext() { QDir().mkpath(ctx.programFolder); }
+
+    // Brazilian regional settings in the store, which the sign-in accepts without a question.
+    void useBrazilianFormats() {
+        const std::pair<const char*, const char*> formats[] = {
+            {"ShortDateFormat", "dd/MM/yyyy"}, {"DecimalSymbol", ","}, {"GroupingSymbol", "."},
+            {"MonetaryDecimalSymbol", ","},    {"MonetaryGroupingSymbol", "."}};
+        for (const auto& [key, value] : formats)
+            settings.setValue(QStringLiteral("Regional"), QStringLiteral("Formats"),
+                              QString::fromLatin1(key), QString::fromLatin1(value));
+    }
 
     QTemporaryDir dir;
     QString suiteRoot = dir.path() + QStringLiteral("/suite");

@@ -367,11 +367,7 @@ namespace {
 TEST(MainWindowDialogs, ItemsOpenTheLaunchersWindows) {
     testing_support::LauncherTestContext t;
     installPrograms(t.ctx);
-    // Regional settings the sign-in accepts, so that it opens without a question.
-    const std::pair<const char*, const char*> formats[] = {
-        {"ShortDateFormat", "dd/MM/yyyy"}, {"DecimalSymbol", ","},        {"GroupingSymbol", "."},
-        {"MonetaryDecimalSymbol", ","},    {"MonetaryGroupingSymbol", "."}};
-    for (const auto& [key, value] : formats) t.settings.setValue("Regional", "Formats", key, value);
+    t.useBrazilianFormats();  // the sign-in then opens without a question
     auto window = openWindow(t.ctx, qv::launcherDialogs(t.ctx));
     const std::pair<const char*, const char*> cases[] = {{"Suporte Técnico", "frmEmail"},
                                                          {"Configurar Dodev Azezev", "frmConfigurar"},

@@ -27,10 +27,7 @@ TEST(DemoSuite, NewUserSignsInWithTheDemoAccount) {
     EXPECT_EQ(qv::LeINI(t.ctx, "Conexao", "Banco"), "Access");
     EXPECT_EQ(qv::readConfigValue(t.ctx.strArquivoINI, "Email", "Zired"), "suporte@example.com");
     EXPECT_TRUE(testing_support::readBytes(t.ctx.strArquivoINI).contains("Configura\xE7\xE3o"));
-    const std::pair<const char*, const char*> formats[] = {
-        {"ShortDateFormat", "dd/MM/yyyy"}, {"DecimalSymbol", ","},        {"GroupingSymbol", "."},
-        {"MonetaryDecimalSymbol", ","},    {"MonetaryGroupingSymbol", "."}};
-    for (const auto& [key, value] : formats) t.settings.setValue("Regional", "Formats", key, value);
+    t.useBrazilianFormats();  // the sign-in then opens without a question
 
     qv::frmLogin dialog(t.ctx);
     dialog.show();
