@@ -12,6 +12,8 @@
 #include "platform/widgets/QuitWhenPainted.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include <memory>
 
@@ -35,6 +37,11 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(kProgramName);
     QApplication::setApplicationVersion(QStringLiteral(QV_K7_VERSION));
     platform::quitOnTerminationSignals();
+    // Qt's own texts (file dialogs, standard buttons) in Brazilian Portuguese, when installed.
+    QTranslator qtTexts;
+    if (qtTexts.load(QStringLiteral("qtbase_pt_BR"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
 
     std::unique_ptr<platform::UiService> ui = makeUiService();
     platform::SettingsStore settings;
