@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace testing_support {
@@ -23,6 +24,12 @@ struct PgServer {
     QString database;
 };
 std::optional<PgServer> pgServer();
+
+// Runs `probe` as the unprivileged user "nobody" when the tests run as root (root writes
+// wherever it likes, so permissions show nothing), in a child process that reports through its
+// exit code; as the current user otherwise. `handOver` (a file or folder tree) is given to that
+// user first. Nothing when the switch of user is impossible. The probe must not touch Qt's GUI.
+std::optional<bool> asUnprivileged(const std::function<bool()>& probe, const QString& handOver);
 
 // True under CI (CI=true), where a test that cannot reach its server must fail, not skip.
 bool underCi();

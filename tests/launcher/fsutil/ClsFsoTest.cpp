@@ -62,36 +62,6 @@ void setTimes(const QString& path, const QDateTime& accessed, const QDateTime& m
     ASSERT_EQ(::utimensat(AT_FDCWD, local(path).c_str(), times, 0), 0);
 }
 
-void chownTree(const QString& root, uid_t uid, gid_t gid) {
-    ::lchown(local(root).c_str(), uid, gid);
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(local(root), ec))
-        ::lchown(entry.path().c_str(), uid, gid);
-}
-
-// Runs `probe` as the unprivileged user "nobody" when the tests run as root (root writes
-// wherever it likes, so permissions show nothing), in a child process that reports through its
-// exit code; as the current user otherwise. `handOver` is given to that user first. Nothing when
-// the switch of user is impossible.
-std::optional<bool> asUnprivileged(const std::function<bool()>& probe, const QString& handOver) {
-    if (::geteuid() != 0) return probe();
-    const passwd* nobody = ::getpwnam("nobody");
-    if (!nobody) return std::nullopt;
-    const uid_t uid = nobody->pw_uid;
-    const gid_t gid = nobody->pw_gid;
-    chownTree(handOver, uid, gid);
-    const pid_t child = ::fork();
-    if (child < 0) return std::nullopt;
-    if (child == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) ::_exit(3);
-        ::_exit(probe() ? 1 : 0);
-    }
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) > 1)
-        return std::nullopt;
-    return WEXITSTATUS(status) == 1;
-}
-
 class Fso : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -345,7 +315,7 @@ TEST_F(Fso, IsThisRestrictedOnAReadOnlyFolder) {
     QDir().mkpath(shared + "/readonly");
     setMode(shared + "/readonly", 0500);
     ::chmod(local(dir.path()).c_str(), 0755);
-    const auto restricted = asUnprivileged(
+    const auto restricted = testing_support::asUnprivileged(
         [&] {
             return !fso.IsThisRestricted(shared + "/writable") &&
                    fso.IsThisRestricted(shared + "/readonly");
@@ -640,7 +610,7 @@ TEST_F(FsoDelTree, RemovesReadOnlyEntriesAndNeverLeavesTheTree) {
 
 TEST_F(FsoDelTree, RemovesReadOnlyEntriesAsAnOrdinaryUser) {
     ::chmod(local(dir.path()).c_str(), 0755);
-    const auto removed = asUnprivileged(
+    const auto removed = testing_support::asUnprivileged(
         [&] { return fso.DelTree32(tree + "/") && !QFileInfo::exists(tree); }, path("work"));
     if (!removed) GTEST_SKIP() << "cannot run as an unprivileged user here";
     EXPECT_TRUE(*removed);

@@ -61,20 +61,24 @@ TEST_F(UpdateDescriptor, FailureGivesTheReasonAndKeepsWhatWasThere) {
 TEST_F(UpdateDescriptor, ReadOnlyFolderFailsAndKeepsTheOlderFile) {
     const QString other = dir.path() + QStringLiteral("/Caixa");
     writeBytes(other + QStringLiteral("/ATUALIZA.DAT"), "older\r\n");
+    // Folder permissions bind an ordinary user only: under root the writes run as "nobody",
+    // who may pass through the test's folder and owns Caixa.
+    QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFile::ExeOther);
+    const auto writes = [&] {
+        QString motivo;
+        const bool written = qv::GeraArquivo("A", "B", other + QChar('/'), "C", "D", &motivo);
+        return written == motivo.isEmpty() && written;
+    };
     QFile::setPermissions(other, QFile::ReadOwner | QFile::ExeOwner);
-    if (QFile probe(other + QStringLiteral("/probe")); probe.open(QIODevice::WriteOnly)) {
-        probe.remove();
-        QFile::setPermissions(other, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        GTEST_SKIP() << "folder permissions do not bind this user (root); the folder-as-file "
-                        "case covers the failure";
-    }
-    QString motivo;
-    EXPECT_FALSE(qv::GeraArquivo("A", "B", other + QChar('/'), "C", "D", &motivo));
-    EXPECT_FALSE(motivo.isEmpty());
+    const auto readOnly = testing_support::asUnprivileged(writes, other);
     QFile::setPermissions(other, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!readOnly) GTEST_SKIP() << "no unprivileged user to write as";
+    EXPECT_FALSE(*readOnly);
     EXPECT_EQ(readBytes(other + QStringLiteral("/ATUALIZA.DAT")), "older\r\n");
     EXPECT_EQ(QDir(other).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("ATUALIZA.DAT")});
+    // The same user writes it once the folder is writable again.
+    EXPECT_EQ(testing_support::asUnprivileged(writes, other), std::optional<bool>(true));
 }
 
 TEST_F(UpdateDescriptor, InstalledModulesAreFoundWhateverTheirLetterCase) {
