@@ -154,11 +154,12 @@ void frmLogin::Form_Activate() {
     ctx_.ui.setPointer(platform::MousePointer::Default);
 }
 
-// The user lookup. The typed name is bound as a parameter and its LIKE wildcards are escaped, so
-// that the lookup finds the user whose login_id is the name, and nothing else.
+// The user lookup. The typed name is bound as parameters, never put in the text: once as a LIKE
+// pattern with its wildcards escaped, once for an exact comparison, so that the lookup finds the
+// user whose login_id is the name, letter case included, and nothing else, on every database.
 QString frmLogin::userLookupSql() {
     return QStringLiteral("select * from ") + qv::BDTabela(QStringLiteral("usuario_system")) +
-           QStringLiteral(" where login_id like ? escape '!'");
+           QStringLiteral(" where login_id like ? escape '!' and login_id = ?");
 }
 
 QString frmLogin::likeLiteral(const QString& text) {
@@ -196,7 +197,7 @@ void frmLogin::cmdOk_login_Click() {
         ctx_.strSql = userLookupSql();
         if (!rsUsuario_) rsUsuario_ = std::make_unique<platform::db::Recordset>();
         if (!qv::abretabela(ctx_, *rsUsuario_, ctx_.strSql, *ctx_.cnConexao, 1,
-                            {likeLiteral(TDBUserName->text())}))
+                            {likeLiteral(TDBUserName->text()), TDBUserName->text()}))
             return;
 
         // 7. Unknown user.

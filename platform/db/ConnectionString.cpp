@@ -17,6 +17,7 @@ struct Pair {
     QString value;    // braces removed, or trimmed
     qsizetype begin;  // span of the pair in the text, its semicolon included
     qsizetype end;
+    qsizetype nameStart;  // where the name begins, from 0
 };
 
 [[noreturn]] void malformed(const QString& why) {
@@ -73,17 +74,19 @@ std::vector<Pair> split(const QString& text) {
                 value += text[i++];
             }
             if (!closed)
-                malformed(QStringLiteral("chave sem fechamento no valor de \"%1\".").arg(name));
+                malformed(QStringLiteral("chave sem fechamento no valor da posição %1.")
+                              .arg(nameStart + 1));
             while (i < n && isBlank(text[i])) ++i;
             if (i < n && text[i] != QChar(';'))
-                malformed(QStringLiteral("texto após a chave no valor de \"%1\".").arg(name));
+                malformed(QStringLiteral("texto após a chave no valor da posição %1.")
+                              .arg(nameStart + 1));
         } else {
             const qsizetype valueStart = i;
             while (i < n && text[i] != QChar(';')) ++i;
             value = text.mid(valueStart, i - valueStart).trimmed();
         }
         if (i < n) ++i;  // ';'
-        pairs.push_back({name, keyOf(name), value, begin, i});
+        pairs.push_back({name, keyOf(name), value, begin, i, nameStart});
     }
     return pairs;
 }
@@ -188,9 +191,10 @@ ConnectionSettings parseConnectionString(const QString& text) {
         if (&pair == providerPair) continue;
         const std::optional<QString> name = canonical(pair.key);
         if (!name)
-            malformed(QStringLiteral("nome \"%1\" desconhecido para o provedor.").arg(pair.name));
+            malformed(QStringLiteral("nome desconhecido para o provedor na posição %1.")
+                          .arg(pair.nameStart + 1));
         if (seen.contains(*name))
-            malformed(QStringLiteral("\"%1\" aparece mais de uma vez.").arg(pair.name));
+            malformed(QStringLiteral("nome repetido na posição %1.").arg(pair.nameStart + 1));
         seen.insert(*name, &pair);
     }
     const auto value = [&](const char* name) -> const Pair* {

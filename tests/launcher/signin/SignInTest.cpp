@@ -228,16 +228,18 @@ TEST_P(SignIn, TheNameFindsOnlyTheUserOfThatName) {
     EXPECT_TRUE(t.ctx.blnLogado);
     EXPECT_EQ(published("usuario"), "O'Brien");
     EXPECT_FALSE(t.ctx.strSql.contains("Brien"));
-    EXPECT_EQ(t.ctx.strSql, "select * from  usuario_system  where login_id like ? escape '!'");
+    EXPECT_EQ(t.ctx.strSql, "select * from  usuario_system  where login_id like ? escape '!' and "
+                            "login_id = ?");
 
     signIn("50%", "pct");
     EXPECT_TRUE(t.ctx.blnLogado);
     EXPECT_EQ(published("usuario"), "50%");
 
-    // "%" would match every row and "a_" would match "ab": with the password of those users,
-    // neither signs in.
-    for (const auto& [name, password] : {std::pair{"%", "Segredo1"}, std::pair{"a_", "ab-pass"},
-                                         std::pair{"5_%", "pct"}, std::pair{"' or '1'='1", "x"}}) {
+    // "%" would match every row and "a_" would match "ab", and a LIKE that ignores letter case
+    // would take "ANA" for "ana": with the password of those users, none signs in.
+    for (const auto& [name, password] :
+         {std::pair{"%", "Segredo1"}, std::pair{"a_", "ab-pass"}, std::pair{"5_%", "pct"},
+          std::pair{"' or '1'='1", "x"}, std::pair{"ANA", "Segredo1"}}) {
         SCOPED_TRACE(name);
         t.ctx.blnLogado = false;
         t.ui.clear();
