@@ -11,7 +11,10 @@ QByteArray hostName() {
     return QByteArray(name);
 }
 
-bool computerNameInto(const QByteArray& name, char* buffer, unsigned* size) {
+bool computerNameInto(const QByteArray& hostName, char* buffer, unsigned* size) {
+    // A workstation name has no dots: a fully qualified host name gives its first label.
+    const qsizetype dot = hostName.indexOf('.');
+    const QByteArray name = dot < 0 ? hostName : hostName.left(dot);
     if (name.isEmpty() || size == nullptr) return false;
     const auto needed = unsigned(name.size()) + 1;
     if (buffer == nullptr || *size < needed) {

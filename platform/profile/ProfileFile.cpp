@@ -3,11 +3,17 @@
 #include "platform/profile/Windows1252.h"
 
 #include <QFile>
-#include <QLockFile>
 #include <QSaveFile>
+#include <QScopeGuard>
 
+#include <QElapsedTimer>
+
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <array>
 
@@ -191,6 +197,31 @@ bool isReadOnly(const QString& file) {
     return ::access(QFile::encodeName(file).constData(), W_OK) != 0;
 }
 
+// Opens the file (creating it when missing) and takes an exclusive lock on the file itself, so
+// that writers of every user exclude each other without another file in the folder. A writer
+// that replaced the file meanwhile leaves the lock on the old file: then the file now there is
+// locked instead. The descriptor, or -1 after 30 s or when the file cannot be opened.
+int lockFile(const QByteArray& path) {
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        const int fd = ::open(path.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0) return -1;
+        while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || waited.hasExpired(30000)) {
+                ::close(fd);
+                return -1;
+            }
+            ::usleep(500);
+        }
+        struct stat held {}, there {};
+        if (::fstat(fd, &held) == 0 && ::stat(path.constData(), &there) == 0 &&
+            held.st_dev == there.st_dev && held.st_ino == there.st_ino)
+            return fd;
+        ::close(fd);
+    }
+}
+
 }  // namespace
 
 int readString(const QString& file, const QString& section, const QString& key,
@@ -210,22 +241,24 @@ int readString(const QString& file, const QString& section, const QString& key,
 bool writeString(const QString& file, const QString& section, const QString& key,
                  const std::optional<QString>& value) {
     if (file.isEmpty() || isReadOnly(file)) return false;
-    QLockFile lock(file + QStringLiteral(".lock"));
-    lock.setStaleLockTime(10000);
-    if (!lock.tryLock(30000)) return false;
+    if (!value && !QFile::exists(file)) return true;  // removing from a file that is not there
+    const int lock = lockFile(QFile::encodeName(file));
+    if (lock < 0) return false;
+    const auto unlock = qScopeGuard([lock] { ::close(lock); });
 
     QByteArray before;
-    const bool existed = QFile::exists(file);
-    if (existed && !readAll(file, before)) return false;
+    if (!readAll(file, before)) return false;
     std::optional<QByteArray> encoded;
     if (value) encoded = toWindows1252(*value);
     const QByteArray after =
         withValue(before, toWindows1252(section), toWindows1252(key),
                   encoded ? std::optional<QByteArrayView>(*encoded) : std::nullopt);
-    if (existed && after == before) return true;
-    if (!existed && !value) return true;  // removing from a file that is not there
+    if (after == before) return true;
 
     QSaveFile save(file);
+    // Where no temporary file can be made beside it (a folder the user may not write to), the
+    // file is written in place, as the classic profile functions do.
+    save.setDirectWriteFallback(true);
     if (!save.open(QIODevice::WriteOnly)) return false;
     if (save.write(after) != after.size()) {
         save.cancelWriting();

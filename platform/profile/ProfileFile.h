@@ -11,9 +11,10 @@
 //   byte; a write without a value removes the entry.
 //
 // The parsing and editing are pure functions over the file's bytes (ProfileText); the file
-// functions add the disk: a write re-reads the file under a lock file and replaces it through a
+// functions add the disk: a write locks the file itself, re-reads it and replaces it through a
 // temporary file and an atomic rename, so two writers never lose each other's entries and a crash
-// never leaves half a file.
+// never leaves half a file. In a folder where no temporary file can be made, a writable file is
+// written in place.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -42,8 +43,8 @@ int readString(const QString& file, const QString& section, const QString& key,
                const QString& defaultValue, QString& out, int size);
 
 // Writes the entry (removes it without a value), as WritePrivateProfileString does. False when the
-// file cannot be written: an empty file name, a file without write permission, a folder where no
-// file can be created, a lock that cannot be had.
+// file cannot be written: an empty file name, a file without write permission, a missing file in a
+// folder where no file can be created, a lock that cannot be had.
 bool writeString(const QString& file, const QString& section, const QString& key,
                  const std::optional<QString>& value);
 

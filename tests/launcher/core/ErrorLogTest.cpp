@@ -54,11 +54,18 @@ TEST_F(ErrorLog, UnsetSqlWritesNoSectionAndEachDayHasItsFile) {
 }
 
 TEST_F(ErrorLog, UnwritableFolderIsSkippedSilently) {
-    QFile::setPermissions(t.suiteRoot, QFile::ReadOwner | QFile::ExeOwner);
-    const bool unwritable = !QFile(t.suiteRoot + "/probe").open(QIODevice::WriteOnly);
-    qv::GravaErro(t.ctx, "a.b", 1, "x");
-    if (unwritable) {
-        EXPECT_FALSE(QFile::exists(logFile("20241225")));
+    // Folder permissions bind an ordinary user only: under root the log is written as "nobody".
+    QFile::setPermissions(t.dir.path(), QFile::permissions(t.dir.path()) | QFile::ExeOther);
+    QFile::setPermissions(t.suiteRoot, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
+                                           QFile::ExeOther);
+    const auto logged = testing_support::asUnprivileged(
+        [&] {
+            qv::GravaErro(t.ctx, "a.b", 1, "x");
+            return QFile::exists(logFile("20241225"));
+        },
+        t.ctx.programFolder);
+    if (logged) {
+        EXPECT_FALSE(*logged);
     }
     // Also a log file that is read-only.
     QFile::setPermissions(t.suiteRoot, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

@@ -22,6 +22,7 @@ TEST(NomeComputador, TwentyFiveCharacterBuffer) {
         {QByteArray(25, 'a'), ""},                               // no room for the NUL
         {QByteArray(40, 'a'), ""},
         {"", ""},
+        {"desenv01.empresa.local", "DESENV01" + QString(17, QChar(u'\0'))},  // the first label
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.host.toStdString());

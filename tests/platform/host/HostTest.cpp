@@ -30,12 +30,17 @@ TEST(ComputerName, FixedBufferRule) {
     size = sizeof buffer;
     EXPECT_FALSE(platform::computerNameInto("", buffer, &size));
 
+    // A fully qualified host name gives the workstation name, its first label.
+    size = sizeof buffer;
+    ASSERT_TRUE(platform::computerNameInto("desenv1.empresa.local", buffer, &size));
+    EXPECT_STREQ(buffer, "DESENV1");
+
     // This machine's name, as the system's own host name says it.
     char mine[256];
     unsigned mineSize = sizeof mine;
     ASSERT_TRUE(platform::computerName(mine, &mineSize));
-    EXPECT_EQ(QByteArray(mine), platform::hostName().toUpper());
-    EXPECT_EQ(QString::fromLatin1(mine), QSysInfo::machineHostName().toUpper());
+    EXPECT_EQ(QString::fromLatin1(mine),
+              QSysInfo::machineHostName().section(QChar('.'), 0, 0).toUpper());
 }
 
 TEST(InstanceLock, OneHolderPerProgramFile) {

@@ -149,6 +149,21 @@ TEST(ProfileFile, ReadOnlyFileOrFolderRefusesWrites) {
     EXPECT_FALSE(writeString(dir.filePath("missing/folder/x.ini"), "A", "k", QString("v")));
 }
 
+// A writable file in a folder its user may not write to (a shared installation) is written in
+// place. Folder permissions bind an ordinary user only: under root the write runs as "nobody".
+TEST(ProfileFile, WritableFileInReadOnlyFolderIsWrittenInPlace) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("qv.ini");
+    writeBytes(file, "[Conexao]\r\nBanco=Access\r\n");
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                          QFile::ReadOther | QFile::ExeOther);
+    const auto written = testing_support::asUnprivileged(
+        [&] { return writeString(file, "Conexao", "Nome", QString("SRV")); }, file);
+    if (!written) GTEST_SKIP() << "no unprivileged user to write as";
+    EXPECT_TRUE(*written);
+    EXPECT_EQ(readBytes(file), "[Conexao]\r\nBanco=Access\r\nNome=SRV\r\n");
+}
+
 TEST(ProfileFile, KeepsPermissionsOfTheFile) {
     QTemporaryDir dir;
     const QString file = dir.filePath("p.ini");
