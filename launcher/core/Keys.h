@@ -22,6 +22,13 @@ inline constexpr QLatin1String Zired{"Zired"};  // technical support's e-mail ad
 inline constexpr QLatin1String FileName{"qv.ini"};
 }  // namespace config
 
+// Database kinds of the configuration key "Banco" (compared exactly, letter case included).
+namespace banco {
+inline constexpr QLatin1String Access{"Access"};
+inline constexpr QLatin1String SQLServer{"SQLServer"};
+inline constexpr QLatin1String Oracle{"Oracle"};
+}  // namespace banco
+
 // The per-user settings store, read by the suite's module programs.
 namespace published {
 inline constexpr QLatin1String Application{"Logado"};
@@ -35,5 +42,14 @@ inline constexpr QLatin1String supervisor{"supervisor"};  // "True" or "False"
 inline constexpr QLatin1String True{"True"};
 inline constexpr QLatin1String False{"False"};
 }  // namespace published
+
+// Where the mail program is set: the per-user settings store, application "QV-K7", section
+// "Email", key "Programa": the program and its own options, as a command line (no shell). Empty
+// or absent means the mail platform's default command.
+namespace mailsetting {
+inline constexpr QLatin1String Application{"QV-K7"};
+inline constexpr QLatin1String Section{"Email"};
+inline constexpr QLatin1String Programa{"Programa"};
+}  // namespace mailsetting
 
 }  // namespace qv

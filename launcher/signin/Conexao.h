@@ -3,17 +3,11 @@
 // file for the database kind, and the (re)opening of the process-wide connection cnConexao.
 
 #include "launcher/core/AppContext.h"
+#include "launcher/core/Keys.h"
 
 #include <QString>
 
 namespace qv {
-
-// Database kinds of the configuration key "Banco" (compared exactly, letter case included).
-namespace banco {
-inline constexpr QLatin1String Access{"Access"};
-inline constexpr QLatin1String SQLServer{"SQLServer"};
-inline constexpr QLatin1String Oracle{"Oracle"};
-}  // namespace banco
 
 // Assembles strConexao for the kind read from "Conexao"/"Banco" (kept in strSql meanwhile):
 // "Access" takes the value of key "Access" whole and empties servidor (the caller shows it in the

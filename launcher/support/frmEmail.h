@@ -4,6 +4,7 @@
 // Opened modally by the main window.
 
 #include "launcher/core/AppContext.h"
+#include "launcher/core/Keys.h"
 
 #include <QDialog>
 #include <QLatin1String>
@@ -16,15 +17,6 @@ class QPlainTextEdit;
 class QPushButton;
 
 namespace qv {
-
-// Where the mail program is set: the per-user settings store, application "QV-K7", section
-// "Email", key "Programa": the program and its own options, as a command line (no shell). Empty
-// or absent means platform::SendmailTransport::defaultCommand().
-namespace mailsetting {
-inline constexpr QLatin1String Application{"QV-K7"};
-inline constexpr QLatin1String Section{"Email"};
-inline constexpr QLatin1String Programa{"Programa"};
-}  // namespace mailsetting
 
 class frmEmail : public QDialog {
     Q_OBJECT
