@@ -1,13 +1,14 @@
 #pragma once
 // The three record-set access modes that every opener of the suite uses.
 
+#include "platform/db/CursorTypes.h"
+
 #include <optional>
 
 namespace common {
 
-// Cursor and lock types, numbered as the classic data-access library numbers them.
-enum class CursorType { Dynamic = 2, Static = 3 };
-enum class LockType { ReadOnly = 1, Pessimistic = 2, Optimistic = 3 };
+using platform::db::CursorType;
+using platform::db::LockType;
 
 struct AccessMode {
     CursorType cursor;

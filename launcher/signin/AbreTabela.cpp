@@ -28,11 +28,9 @@ bool abretabela(AppContext& ctx, platform::db::Recordset& registros, const QStri
     }
 
     if (const auto acesso = common::accessMode(modo)) {
-        const auto cursor = static_cast<platform::db::CursorType>(static_cast<int>(acesso->cursor));
-        const auto trava = static_cast<platform::db::LockType>(static_cast<int>(acesso->lock));
         for (;;) {
             try {
-                registros.open(fonte, conexao, cursor, trava, parametros);
+                registros.open(fonte, conexao, acesso->cursor, acesso->lock, parametros);
                 break;
             } catch (const platform::db::Error& e) {
                 ctx.ui.setPointer(MousePointer::Default);

@@ -5,6 +5,7 @@
 // boolean, with null. Every failure raises Error (see Error.h).
 
 #include "platform/db/Connection.h"
+#include "platform/db/CursorTypes.h"
 #include "platform/db/RowStore.h"
 
 #include <QByteArrayView>
@@ -16,10 +17,6 @@
 
 namespace platform::db {
 
-// Numbered as the classic data-access library numbers them. The rows are a client-side snapshot
-// whatever the types; they are kept as asked for.
-enum class CursorType { ForwardOnly = 0, Keyset = 1, Dynamic = 2, Static = 3 };
-enum class LockType { ReadOnly = 1, Pessimistic = 2, Optimistic = 3, BatchOptimistic = 4 };
 
 // One value of a row. Valid while its record set stays open.
 class Field {

@@ -1,0 +1,4 @@
+#pragma once
+// Marks what the Brelux library shows to its host programs; everything else stays inside it.
+
+#define BRELUX_EXPORT __attribute__((visibility("default")))
