@@ -1,7 +1,8 @@
 # Lays out the demo suite (cmake -P): the launcher's folder "QV" with the program and its qv.ini,
-# and the sample module installed under some of the module program names, in sibling folders.
-# Expects SUITE (the suite root), LAUNCHER (the built QV-K7), MODULE (the built sample module) and
-# DEMODB (the demo database builder).
+# the registrations module, and the sample module installed under some other module program
+# names, in sibling folders. Expects SUITE (the suite root), LAUNCHER (the built QV-K7), MODULE
+# (the built sample module), DEMODB (the demo database builder) and, optionally, CADASTROS (the
+# built registrations module; without it the sample module stands in for it too).
 #
 # Modules installed: Cadastros, Relatórios and Farmácia on the bar, Contas a Pagar and Caixa on
 # the financial panel. The other seven are left out, so the bars show trimmed and two financial
@@ -33,6 +34,9 @@ foreach(program ${installed})
   file(MAKE_DIRECTORY "${SUITE}/${folder}")
   file(COPY_FILE "${MODULE}" "${SUITE}/${program}")
 endforeach()
+if(CADASTROS)
+  file(COPY_FILE "${CADASTROS}" "${SUITE}/cadastros/qvcadastros.exe")
+endif()
 
 # The demo company database, made once; delete dados/empresa.db to make it anew.
 set(database "${SUITE}/dados/empresa.db")
