@@ -73,12 +73,8 @@ class AbreRegistros : public ::testing::TestWithParam<DbEngine> {
 protected:
     void SetUp() override {
         brelux::setUi(&ui);
-        const auto setup = testing_support::engineSetup(GetParam(), dir.path());
-        if (!setup) {
-            if (testing_support::underCi()) FAIL() << "no test PostgreSQL server";
-            GTEST_SKIP() << "no test PostgreSQL server (run the tests through test.sh)";
-        }
-        cn.open(setup->connectionString);
+        REQUIRE_ENGINE(setup, GetParam(), dir.path(), 5000);
+        cn.open(setup.connectionString);
         table = testing_support::uniqueTableName("clifor");
         cn.execute(QStringLiteral("CREATE TABLE %1 (cf_codigo VARCHAR(10), cf_nome VARCHAR(60))")
                        .arg(table));
