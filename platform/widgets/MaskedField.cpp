@@ -221,7 +221,7 @@ bool MaskedField::mayLeave() {
 
 void MaskedField::stopWatching() {
     if (!watching_) return;
-    qApp->removeEventFilter(this);
+    if (qApp) qApp->removeEventFilter(this);
     watching_ = false;
 }
 
