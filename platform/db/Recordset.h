@@ -17,7 +17,6 @@
 
 namespace platform::db {
 
-
 // One value of a row. Valid while its record set stays open.
 class Field {
 public:

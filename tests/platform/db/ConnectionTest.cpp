@@ -6,7 +6,7 @@
 #include "tests/support/DbEngines.h"
 #include "tests/support/TestSupport.h"
 
-#include <QSqlDatabase>
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -32,35 +32,48 @@ Failure openFailure(const QString& connectionString, const QString& user = {},
     return {};
 }
 
+// The file is opened, never created: a missing file (one removed after the connection string was
+// written, too) is the "cannot connect" failure and leaves no file behind; the description names
+// no value of the string.
 TEST(Connection, SqliteFileMustExistAndBeADatabase) {
     QTemporaryDir dir;
-    const Failure missing = openFailure("Provider=SQLite;Data Source=" + dir.path() + "/nao.db");
+    const QString file = dir.path() + "/empresa.db";
+    testing_support::writeBytes(file, {});
+    {
+        Connection cn;
+        cn.open("Provider=SQLite;Data Source=" + file);
+    }
+    QFile::remove(file);
+    const Failure missing = openFailure("Provider=SQLite;Data Source=" + file);
     EXPECT_EQ(missing.number, errors::CannotConnect);
-    EXPECT_TRUE(missing.description.contains("nao.db")) << missing.description.toStdString();
-    EXPECT_FALSE(QFile::exists(dir.path() + "/nao.db"));  // nothing is created
+    EXPECT_FALSE(missing.description.isEmpty());
+    EXPECT_FALSE(missing.description.contains("empresa")) << missing.description.toStdString();
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 
     testing_support::writeBytes(dir.path() + "/texto.db", QByteArray(4096, 'x'));
     EXPECT_EQ(openFailure("Data Source=" + dir.path() + "/texto.db").number, errors::CannotConnect);
+    EXPECT_EQ(openFailure("Data Source=" + dir.path()).number, errors::CannotConnect);  // a folder
 
     EXPECT_EQ(openFailure("Provider=Access;Data Source=x").number, errors::UnknownProvider);
 }
 
-TEST(Connection, EachConnectionHasItsOwnQtConnectionRemovedOnClose) {
+// Each connection owns its handle: closing one leaves the other working, and a closed connection
+// opens again with its string.
+TEST(Connection, EachConnectionOwnsItsHandle) {
     QTemporaryDir dir;
-    QFile(dir.path() + "/a.db").open(QIODevice::WriteOnly);
-    const QStringList before = QSqlDatabase::connectionNames();
-    {
-        Connection a, b;
-        a.open("Data Source=" + dir.path() + "/a.db");
-        b.open("Data Source=" + dir.path() + "/a.db");
-        EXPECT_EQ(QSqlDatabase::connectionNames().size(), before.size() + 2);
-        a.close();
-        EXPECT_EQ(QSqlDatabase::connectionNames().size(), before.size() + 1);
-        a.open();
-        (void)openFailure("Data Source=" + dir.path() + "/none.db");
-        EXPECT_EQ(QSqlDatabase::connectionNames().size(), before.size() + 2);
-    }
-    EXPECT_EQ(QSqlDatabase::connectionNames(), before);
+    const QString cs = "Data Source=" + dir.path() + "/a.db";
+    testing_support::writeBytes(dir.path() + "/a.db", {});
+    Connection a, b;
+    a.open(cs);
+    b.open(cs);
+    a.execute("CREATE TABLE t (x INTEGER)");
+    a.close();
+    EXPECT_EQ(b.execute("INSERT INTO t VALUES (1)"), 1);
+    a.open();
+    Recordset rs;
+    rs.open("t", a);
+    EXPECT_EQ(rs.recordCount(), 1);
 }
 
 // A password from the connection string (or given to open) never shows in a failure: neither in
