@@ -15,6 +15,9 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <QTimeZone>
+
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -105,6 +108,7 @@ public:
         if (columns == 0) return false;
         names.clear();
         std::vector<SQLSMALLINT> types(std::size_t(columns), 0);
+        std::vector<bool> zoned(std::size_t(columns), false);
         for (SQLUSMALLINT c = 1; c <= SQLUSMALLINT(columns); ++c) {
             SQLWCHAR name[256] = {};
             SQLSMALLINT length = 0, type = 0, digits = 0, nullable = 0;
@@ -114,7 +118,13 @@ public:
                 fail(st.get());
             names << fromWide(name, qMin<qsizetype>(length, 255));
             types[c - 1] = type;
+            if (isTimestamp(type) && typeName(st.get(), c) == QLatin1String("timestamptz"))
+                zoned[c - 1] = true;
         }
+        // PostgreSQL's driver gives a timestamp with a time zone as the session's clock reads it,
+        // without the zone; the session's zone restores the instant.
+        std::optional<QTimeZone> zone;
+        if (std::find(zoned.begin(), zoned.end(), true) != zoned.end()) zone = sessionZone();
         rows = RowStore(columns);
         std::vector<QByteArray> cells(static_cast<std::size_t>(columns));
         std::vector<const char*> data(std::size_t(columns), nullptr);
@@ -125,7 +135,7 @@ public:
             if (!SQL_SUCCEEDED(r)) fail(st.get());
             for (SQLUSMALLINT c = 1; c <= SQLUSMALLINT(columns); ++c) {
                 const std::size_t i = c - 1;
-                if (!read(st.get(), c, types[i], cells[i])) {
+                if (!read(st.get(), c, types[i], zoned[i] ? &*zone : nullptr, cells[i])) {
                     data[i] = nullptr;
                     continue;
                 }
@@ -212,8 +222,32 @@ private:
         if (!SQL_SUCCEEDED(r) && r != SQL_NO_DATA) fail(st.get());
     }
 
-    // One cell as text (binary data as its bytes); false for a null.
-    bool read(SQLHSTMT st, SQLUSMALLINT column, SQLSMALLINT type, QByteArray& out) {
+    static QString typeName(SQLHSTMT st, SQLUSMALLINT column) {
+        SQLWCHAR name[64] = {};
+        SQLSMALLINT length = 0;
+        if (!SQL_SUCCEEDED(SQLColAttributeW(st, column, SQL_DESC_TYPE_NAME, name, sizeof name,
+                                            &length, nullptr)))
+            return {};
+        return fromWide(name, qMin<qsizetype>(length / qsizetype(sizeof(SQLWCHAR)), 63));
+    }
+
+    QTimeZone sessionZone() {
+        try {
+            QStringList names;
+            RowStore rows;
+            if (fetch(QStringLiteral("SELECT current_setting('TimeZone')"), {}, names, rows) &&
+                rows.rows() == 1 && !rows.cell(0, 0).null)
+                return QTimeZone(rows.cell(0, 0).bytes().toByteArray());
+        } catch (const Error& e) {
+            if (e.number() == errors::ConnectionLost) throw;
+        }
+        return {};
+    }
+
+    // One cell as text (binary data as its bytes); false for a null. A timestamp without its zone
+    // is read in `zone` when one is given.
+    bool read(SQLHSTMT st, SQLUSMALLINT column, SQLSMALLINT type, const QTimeZone* zone,
+              QByteArray& out) {
         const bool binary = isBinary(type);
         char buffer[8192];
         const SQLLEN room =
@@ -237,7 +271,10 @@ private:
         out = fromWide(reinterpret_cast<const SQLWCHAR*>(raw.constData()),
                        raw.size() / qsizetype(sizeof(SQLWCHAR)))
                   .toUtf8();
-        if (isTimestamp(type)) out = utcTimestamp(out);
+        if (zone)
+            out = zonedTimestamp(out, *zone);
+        else if (isTimestamp(type))
+            out = utcTimestamp(out);
         if (out.isNull()) out = QByteArray("");
         return true;
     }

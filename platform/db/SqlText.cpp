@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QTimeZone>
 
 namespace platform::db::detail {
 
@@ -201,6 +202,7 @@ QByteArray utcTimestamp(QByteArrayView text) {
             ++fractionEnd;
     }
     i = fractionEnd;
+    if (i < text.size() && text[i] == ' ') ++i;  // SQL Server writes a blank before the zone
     if (i >= text.size() || (text[i] != '+' && text[i] != '-')) return text.toByteArray();
     const int sign = text[i] == '-' ? -1 : 1;
     int zh = 0, zm = 0, zs = 0;
@@ -222,9 +224,27 @@ QByteArray utcTimestamp(QByteArrayView text) {
         QDateTime(date, time, Qt::UTC).addSecs(-sign * (zh * 3600 + zm * 60 + zs));
     if (utc.date().year() < 1 || utc.date().year() > 9999) return text.toByteArray();
     QByteArray out = utc.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
-    out += text.sliced(19, fractionEnd - 19).toByteArray();
+    QByteArray fraction = text.sliced(19, fractionEnd - 19).toByteArray();
+    while (fraction.endsWith('0')) fraction.chop(1);
+    if (fraction != ".") out += fraction;
     out += "+00";
     return out;
+}
+
+QByteArray zonedTimestamp(QByteArrayView text, const QTimeZone& zone) {
+    if (text.size() < 19 || !zone.isValid()) return text.toByteArray();
+    const QDateTime local = QDateTime::fromString(QString::fromLatin1(text.first(19)),
+                                                  QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!local.isValid()) return text.toByteArray();
+    const int offset = zone.offsetFromUtc(QDateTime(local.date(), local.time(), zone));
+    const int magnitude = offset < 0 ? -offset : offset;
+    const QByteArray withZone = text.toByteArray() + (offset < 0 ? '-' : '+') +
+                                QStringLiteral("%1:%2:%3")
+                                    .arg(magnitude / 3600, 2, 10, QChar('0'))
+                                    .arg(magnitude / 60 % 60, 2, 10, QChar('0'))
+                                    .arg(magnitude % 60, 2, 10, QChar('0'))
+                                    .toLatin1();
+    return utcTimestamp(withZone);
 }
 
 namespace {

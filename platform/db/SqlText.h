@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QTimeZone>
 #include <QVariant>
 
 namespace platform::db::detail {
@@ -38,5 +39,8 @@ QByteArray parameterText(const QVariant& value);
 // A timestamp with a time zone (YYYY-MM-DD HH:MM:SS[.fff][+-HH[:MM[:SS]]]) in its canonical text;
 // any other text unchanged.
 QByteArray utcTimestamp(QByteArrayView text);
+// A timestamp written without its zone (YYYY-MM-DD HH:MM:SS[.fff]) as the clock of `zone` reads,
+// in its canonical text; any other text unchanged.
+QByteArray zonedTimestamp(QByteArrayView text, const QTimeZone& zone);
 
 }  // namespace platform::db::detail
