@@ -143,6 +143,42 @@ TEST(Connection, FailuresNeverShowThePassword) {
     }
 }
 
+// A string whose separators went missing folds the password into another value; no description
+// quotes a value of the string, whatever its shape, be it the server's, the driver's or this
+// layer's.
+TEST(Connection, NoDescriptionQuotesAValueOfTheString) {
+    const QString secret = QStringLiteral("Segredo9");
+    QStringList texts{
+        "Provider=PostgreSQLPassword=" + secret + ";Host=127.0.0.1;Database=x",
+        "Provider=SQLite;Data Source=/nao/existe.db Password=" + secret,
+        "Provider=ODBC;Driver={Nao Existe Password=" + secret + "};Server=x",
+        "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=x Password=" + secret,
+    };
+    const auto pg = testing_support::pgServer();
+    if (pg) {
+        const QString base = QStringLiteral("Host=%1;Port=%2;").arg(pg->host).arg(pg->port);
+        texts << "Provider=PostgreSQL;" + base + "Database=" + pg->database +
+                     ";User ID=" + pg->user + " Password=" + secret
+              << "Provider=PostgreSQL;" + base + "User ID=" + pg->user +
+                     ";Password=" + pg->password + ";Database=nao_existe Pwd=" + secret
+              << QStringLiteral(
+                     "Provider=ODBC;Driver={PostgreSQL Unicode};Server=%1;Port=%2;"
+                     "Database=%3;Uid=%4 Pwd=%5")
+                     .arg(pg->host)
+                     .arg(pg->port)
+                     .arg(pg->database, pg->user, secret);
+    }
+    for (const QString& text : texts) {
+        const Failure f = openFailure(text);
+        EXPECT_NE(f.number, 0) << text.toStdString();
+        EXPECT_FALSE(f.description.isEmpty()) << text.toStdString();
+        for (const char* part : {"Segredo9", "existe", "Existe", "nao_existe"})
+            EXPECT_FALSE(f.description.contains(QLatin1String(part)))
+                << text.toStdString() << " -> " << f.description.toStdString();
+    }
+    if (!pg && testing_support::underCi()) FAIL() << "no test PostgreSQL server";
+}
+
 TEST(Connection, OdbcDataSourceByName) {
     const auto pg = testing_support::pgServer();
     if (!pg) {

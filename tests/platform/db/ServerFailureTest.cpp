@@ -108,12 +108,14 @@ public:
         ::kill(postmaster, signal);
     }
 
-    QString connectionString(int commandTimeout = 2) const {
-        return QStringLiteral(
-                   "Provider=PostgreSQL;Host=127.0.0.1;Port=%1;Database=postgres;"
-                   "User ID=postgres;Connect Timeout=2;Command Timeout=%2")
-            .arg(port_)
-            .arg(commandTimeout);
+    QString connectionString(int commandTimeout = 2, const QString& password = {}) const {
+        QString text = QStringLiteral(
+                           "Provider=PostgreSQL;Host=127.0.0.1;Port=%1;Database=postgres;"
+                           "User ID=postgres;Connect Timeout=2;Command Timeout=%2")
+                           .arg(port_)
+                           .arg(commandTimeout);
+        if (!password.isEmpty()) text += QStringLiteral(";Password=") + password;
+        return text;
     }
 
     ~PrivateServer() {
@@ -151,7 +153,7 @@ private:
     quint16 port_ = 0;
 };
 
-class ServerFailure : public ::testing::Test {
+class OnPrivateServer : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         server = std::make_unique<PrivateServer>();
@@ -178,14 +180,14 @@ protected:
     static std::unique_ptr<PrivateServer> server;
 };
 
-std::unique_ptr<PrivateServer> ServerFailure::server;
+std::unique_ptr<PrivateServer> OnPrivateServer::server;
 
 // Bounds: Command Timeout 2 s plus the 2 s given to the cancel request; the connection's own
 // limit of 2 s (libpq takes no less).
 constexpr qint64 kCommandBoundMs = 4000 + 1500;
 constexpr qint64 kConnectBoundMs = 2000 + 1500;
 
-TEST_F(ServerFailure, StoppedMidSessionIsALostConnectionOnEveryLaterCommand) {
+TEST_F(OnPrivateServer, StoppedMidSessionIsALostConnectionOnEveryLaterCommand) {
     for (const char* mode : {"fast", "immediate"}) {
         SCOPED_TRACE(mode);
         Connection cn;
@@ -209,7 +211,7 @@ TEST_F(ServerFailure, StoppedMidSessionIsALostConnectionOnEveryLaterCommand) {
     }
 }
 
-TEST_F(ServerFailure, FrozenServerTimesOutThenTheConnectionIsLost) {
+TEST_F(OnPrivateServer, FrozenServerTimesOutThenTheConnectionIsLost) {
     Connection cn;
     cn.open(server->connectionString());
     server->signalAll(SIGSTOP);
@@ -233,7 +235,7 @@ TEST_F(ServerFailure, FrozenServerTimesOutThenTheConnectionIsLost) {
 
 // A server that is busy, not gone: the command is cancelled at its bound and the connection
 // serves the next one.
-TEST_F(ServerFailure, SlowCommandIsCancelledAndTheConnectionGoesOn) {
+TEST_F(OnPrivateServer, SlowCommandIsCancelledAndTheConnectionGoesOn) {
     Connection cn;
     cn.open(server->connectionString());
     const Failure slow = failureOf([&] { cn.execute("SELECT pg_sleep(30)"); });
@@ -248,6 +250,27 @@ TEST_F(ServerFailure, SlowCommandIsCancelledAndTheConnectionGoesOn) {
     Connection patient;
     patient.open(server->connectionString(0));
     EXPECT_NO_THROW(patient.execute("SELECT pg_sleep(2.5)"));
+}
+
+// The server trusts every password, so a command can quote one of any length: each is masked
+// where it stands apart, and only there.
+TEST_F(OnPrivateServer, PasswordsOfAnyLengthAreMasked) {
+    for (const QString password : {"k", "ab", "xyz", "Segredo9"}) {
+        Connection cn;
+        cn.open(server->connectionString(2, password));
+        const Failure quoted = failureOf([&] {
+            Recordset rs;
+            rs.open(QStringLiteral("SELECT * FROM \"%1\"").arg(password), cn);
+        });
+        EXPECT_EQ(quoted.number, errors::NoSuchTable);
+        EXPECT_FALSE(quoted.description.contains(QChar('"') + password + QChar('"')))
+            << quoted.description.toStdString();
+        EXPECT_TRUE(quoted.description.contains("\"****\"")) << quoted.description.toStdString();
+    }
+    Connection cn;
+    cn.open(server->connectionString(2, "k"));
+    const Failure word = failureOf([&] { cn.execute("SELECT * FROM kiosk_k_x"); });
+    EXPECT_TRUE(word.description.contains("kiosk_k_x")) << word.description.toStdString();
 }
 
 }  // namespace
