@@ -118,6 +118,14 @@ public:
         return text;
     }
 
+    // The same server through the PostgreSQL ODBC driver.
+    QString odbcString() const {
+        return QStringLiteral(
+                   "Provider=ODBC;Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=%1;"
+                   "Database=postgres;Uid=postgres;Connect Timeout=2;Command Timeout=2")
+            .arg(port_);
+    }
+
     ~PrivateServer() {
         signalAll(SIGCONT);
         stop("immediate");
@@ -187,28 +195,30 @@ std::unique_ptr<PrivateServer> OnPrivateServer::server;
 constexpr qint64 kCommandBoundMs = 4000 + 1500;
 constexpr qint64 kConnectBoundMs = 2000 + 1500;
 
+// On the server's own protocol and through its ODBC driver alike.
 TEST_F(OnPrivateServer, StoppedMidSessionIsALostConnectionOnEveryLaterCommand) {
-    for (const char* mode : {"fast", "immediate"}) {
-        SCOPED_TRACE(mode);
-        Connection cn;
-        cn.open(server->connectionString());
-        cn.execute("SELECT 1");
-        ASSERT_TRUE(server->stop(mode));
-        const Failure first = failureOf([&] { cn.execute("SELECT 1"); });
-        EXPECT_EQ(first.number, errors::ConnectionLost) << first.description.toStdString();
-        EXPECT_FALSE(first.description.isEmpty());
-        EXPECT_LT(first.ms, kCommandBoundMs);
-        Recordset rs;
-        const Failure later = failureOf([&] { rs.open("SELECT 1", cn); });
-        EXPECT_EQ(later.number, errors::ConnectionLost);
-        EXPECT_EQ(later.description, first.description);
-        EXPECT_LT(later.ms, 100);
-        const Failure opening = failureOf([&] { Connection().open(server->connectionString()); });
-        EXPECT_EQ(opening.number, errors::CannotConnect);
-        EXPECT_FALSE(opening.description.isEmpty());
-        ASSERT_TRUE(server->resume());
-        expectNewConnectionWorks();
-    }
+    for (const char* mode : {"fast", "immediate"})
+        for (const QString& text : {server->connectionString(), server->odbcString()}) {
+            SCOPED_TRACE(std::string(mode) + " " + text.left(15).toStdString());
+            Connection cn;
+            cn.open(text);
+            cn.execute("SELECT 1");
+            ASSERT_TRUE(server->stop(mode));
+            const Failure first = failureOf([&] { cn.execute("SELECT 1"); });
+            EXPECT_EQ(first.number, errors::ConnectionLost) << first.description.toStdString();
+            EXPECT_FALSE(first.description.isEmpty());
+            EXPECT_LT(first.ms, kCommandBoundMs);
+            Recordset rs;
+            const Failure later = failureOf([&] { rs.open("SELECT 1", cn); });
+            EXPECT_EQ(later.number, errors::ConnectionLost);
+            EXPECT_EQ(later.description, first.description);
+            EXPECT_LT(later.ms, 100);
+            const Failure opening = failureOf([&] { Connection().open(text); });
+            EXPECT_EQ(opening.number, errors::CannotConnect);
+            EXPECT_FALSE(opening.description.isEmpty());
+            ASSERT_TRUE(server->resume());
+            expectNewConnectionWorks();
+        }
 }
 
 TEST_F(OnPrivateServer, FrozenServerTimesOutThenTheConnectionIsLost) {
@@ -235,16 +245,20 @@ TEST_F(OnPrivateServer, FrozenServerTimesOutThenTheConnectionIsLost) {
 
 // A server that is busy, not gone: the command is cancelled at its bound and the connection
 // serves the next one.
+// (Through ODBC the driver keeps the bound with the server's statement_timeout.)
 TEST_F(OnPrivateServer, SlowCommandIsCancelledAndTheConnectionGoesOn) {
-    Connection cn;
-    cn.open(server->connectionString());
-    const Failure slow = failureOf([&] { cn.execute("SELECT pg_sleep(30)"); });
-    EXPECT_EQ(slow.number, errors::CommandTimeout) << slow.description.toStdString();
-    EXPECT_FALSE(slow.description.isEmpty());
-    EXPECT_LT(slow.ms, kCommandBoundMs);
-    Recordset rs;
-    rs.open("SELECT 2 AS dois", cn);
-    EXPECT_EQ(rs.field("dois").text(), "2");
+    for (const QString& text : {server->connectionString(), server->odbcString()}) {
+        SCOPED_TRACE(text.left(15).toStdString());
+        Connection cn;
+        cn.open(text);
+        const Failure slow = failureOf([&] { cn.execute("SELECT pg_sleep(30)"); });
+        EXPECT_EQ(slow.number, errors::CommandTimeout) << slow.description.toStdString();
+        EXPECT_FALSE(slow.description.isEmpty());
+        EXPECT_LT(slow.ms, kCommandBoundMs);
+        Recordset rs;
+        rs.open("SELECT 2 AS dois", cn);
+        EXPECT_EQ(rs.field("dois").text(), "2");
+    }
 
     // Command Timeout=0 waits as long as the command takes.
     Connection patient;
