@@ -175,45 +175,40 @@ private:
             const QVariant& v = parameters[qsizetype(i)];
             const SQLUSMALLINT number = SQLUSMALLINT(i + 1);
             SQLRETURN r;
-            if (v.isNull()) {
-                indicators[i] = SQL_NULL_DATA;
-                r = SQLBindParameter(st.get(), number, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR,
-                                     1, 0, nullptr, 0, &indicators[i]);
-            } else {
-                switch (v.typeId()) {
-                    case QMetaType::Int:
-                    case QMetaType::UInt:
-                    case QMetaType::Short:
-                    case QMetaType::UShort:
-                    case QMetaType::Long:
-                    case QMetaType::LongLong:
-                        integers[i] = v.toLongLong();
-                        r = SQLBindParameter(st.get(), number, SQL_PARAM_INPUT, SQL_C_SBIGINT,
-                                             SQL_BIGINT, 0, 0, &integers[i], 0, &indicators[i]);
-                        break;
-                    case QMetaType::Double:
-                    case QMetaType::Float:
-                        reals[i] = v.toDouble();
-                        r = SQLBindParameter(st.get(), number, SQL_PARAM_INPUT, SQL_C_DOUBLE,
-                                             SQL_DOUBLE, 0, 0, &reals[i], 0, &indicators[i]);
-                        break;
-                    case QMetaType::QByteArray:
-                        bytes[i] = v.toByteArray();
-                        indicators[i] = SQLLEN(bytes[i].size());
-                        r = SQLBindParameter(st.get(), number, SQL_PARAM_INPUT, SQL_C_BINARY,
-                                             SQL_VARBINARY,
-                                             SQLULEN(qMax<qsizetype>(1, bytes[i].size())), 0,
-                                             bytes[i].data(), indicators[i], &indicators[i]);
-                        break;
-                    default:
-                        texts[i] = wide(QString::fromUtf8(parameterText(v)));
-                        indicators[i] = SQLLEN(texts[i].size() * sizeof(char16_t));
-                        r = SQLBindParameter(st.get(), number, SQL_PARAM_INPUT, SQL_C_WCHAR,
-                                             SQL_WVARCHAR,
-                                             SQLULEN(qMax<std::size_t>(1, texts[i].size())), 0,
-                                             wideData(texts[i]), indicators[i], &indicators[i]);
-                        break;
-                }
+            switch (kindOf(v)) {
+                case ValueKind::Null:
+                    indicators[i] = SQL_NULL_DATA;
+                    r = SQLBindParameter(st.get(), number, SQL_PARAM_INPUT, SQL_C_WCHAR,
+                                         SQL_WVARCHAR, 1, 0, nullptr, 0, &indicators[i]);
+                    break;
+                case ValueKind::Integer:
+                    integers[i] = v.toLongLong();
+                    r = SQLBindParameter(st.get(), number, SQL_PARAM_INPUT, SQL_C_SBIGINT,
+                                         SQL_BIGINT, 0, 0, &integers[i], 0, &indicators[i]);
+                    break;
+                case ValueKind::Real:
+                    reals[i] = v.toDouble();
+                    r = SQLBindParameter(st.get(), number, SQL_PARAM_INPUT, SQL_C_DOUBLE,
+                                         SQL_DOUBLE, 0, 0, &reals[i], 0, &indicators[i]);
+                    break;
+                case ValueKind::Bytes:
+                    bytes[i] = v.toByteArray();
+                    indicators[i] = SQLLEN(bytes[i].size());
+                    r = SQLBindParameter(st.get(), number, SQL_PARAM_INPUT, SQL_C_BINARY,
+                                         SQL_VARBINARY,
+                                         SQLULEN(qMax<qsizetype>(1, bytes[i].size())), 0,
+                                         bytes[i].data(), indicators[i], &indicators[i]);
+                    break;
+                case ValueKind::Boolean:
+                case ValueKind::Text:
+                default:
+                    texts[i] = wide(QString::fromUtf8(parameterText(v)));
+                    indicators[i] = SQLLEN(texts[i].size() * sizeof(char16_t));
+                    r = SQLBindParameter(st.get(), number, SQL_PARAM_INPUT, SQL_C_WCHAR,
+                                         SQL_WVARCHAR,
+                                         SQLULEN(qMax<std::size_t>(1, texts[i].size())), 0,
+                                         wideData(texts[i]), indicators[i], &indicators[i]);
+                    break;
             }
             if (!SQL_SUCCEEDED(r)) fail(st.get());
         }

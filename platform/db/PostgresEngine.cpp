@@ -174,11 +174,12 @@ private:
         std::vector<Oid> types(n, 0);  // the server infers each type, as for a literal
         for (std::size_t i = 0; i < n; ++i) {
             const QVariant& v = parameters[qsizetype(i)];
-            if (v.isNull()) continue;
+            const ValueKind kind = kindOf(v);
+            if (kind == ValueKind::Null) continue;
             storage[i] = parameterText(v);
             values[i] = storage[i].constData();
             lengths[i] = int(storage[i].size());
-            if (v.typeId() == QMetaType::QByteArray) {
+            if (kind == ValueKind::Bytes) {
                 formats[i] = 1;  // bytes as they are
                 types[i] = kByteaOid;
             }

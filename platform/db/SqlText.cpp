@@ -150,6 +150,28 @@ void wrongValueCount(qsizetype wanted, qsizetype given) {
         QStringLiteral("O comando espera %1 parâmetro(s) e recebeu %2.").arg(wanted).arg(given));
 }
 
+ValueKind kindOf(const QVariant& v) {
+    if (v.isNull()) return ValueKind::Null;
+    switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+            return ValueKind::Integer;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return ValueKind::Real;
+        case QMetaType::QByteArray:
+            return ValueKind::Bytes;
+        case QMetaType::Bool:
+            return ValueKind::Boolean;
+        default:
+            return ValueKind::Text;
+    }
+}
+
 QByteArray parameterText(const QVariant& v) {
     switch (v.typeId()) {
         case QMetaType::QString:

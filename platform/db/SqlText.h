@@ -32,6 +32,10 @@ ScannedSql scanSql(const QString& sql, bool numberPlaceholders);
 void checkCommand(const ScannedSql& scanned, qsizetype values);
 [[noreturn]] void wrongValueCount(qsizetype wanted, qsizetype given);
 
+// How an engine binds a value: as a whole number, a real number, bytes, a boolean, or text.
+enum class ValueKind { Null, Integer, Real, Bytes, Boolean, Text };
+ValueKind kindOf(const QVariant& value);
+
 // The text of a bound value: numbers in the C locale, booleans as true/false, dates and times in
 // the canonical texts above. Byte arrays are their bytes.
 QByteArray parameterText(const QVariant& value);

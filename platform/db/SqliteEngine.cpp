@@ -89,38 +89,31 @@ public:
         for (int i = 0; i < parameters.size(); ++i) {
             const QVariant& v = parameters[i];
             int rc;
-            if (v.isNull()) {
-                rc = sqlite3_bind_null(stmt_, i + 1);
-            } else {
-                switch (v.typeId()) {
-                    case QMetaType::Bool:
-                        rc = sqlite3_bind_int(stmt_, i + 1, v.toBool());
-                        break;
-                    case QMetaType::Int:
-                    case QMetaType::UInt:
-                    case QMetaType::Short:
-                    case QMetaType::UShort:
-                    case QMetaType::Long:
-                    case QMetaType::LongLong:
-                        rc = sqlite3_bind_int64(stmt_, i + 1, v.toLongLong());
-                        break;
-                    case QMetaType::Double:
-                    case QMetaType::Float:
-                        rc = sqlite3_bind_double(stmt_, i + 1, v.toDouble());
-                        break;
-                    case QMetaType::QByteArray: {
-                        const QByteArray b = v.toByteArray();
-                        rc = sqlite3_bind_blob64(stmt_, i + 1, b.constData(),
-                                                 sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
-                        break;
-                    }
-                    default: {
-                        const QByteArray t = parameterText(v);
-                        rc = sqlite3_bind_text64(stmt_, i + 1, t.constData(),
-                                                 sqlite3_uint64(t.size()), SQLITE_TRANSIENT,
-                                                 SQLITE_UTF8);
-                        break;
-                    }
+            switch (kindOf(v)) {
+                case ValueKind::Null:
+                    rc = sqlite3_bind_null(stmt_, i + 1);
+                    break;
+                case ValueKind::Boolean:
+                    rc = sqlite3_bind_int(stmt_, i + 1, v.toBool());
+                    break;
+                case ValueKind::Integer:
+                    rc = sqlite3_bind_int64(stmt_, i + 1, v.toLongLong());
+                    break;
+                case ValueKind::Real:
+                    rc = sqlite3_bind_double(stmt_, i + 1, v.toDouble());
+                    break;
+                case ValueKind::Bytes: {
+                    const QByteArray b = v.toByteArray();
+                    rc = sqlite3_bind_blob64(stmt_, i + 1, b.constData(), sqlite3_uint64(b.size()),
+                                             SQLITE_TRANSIENT);
+                    break;
+                }
+                case ValueKind::Text:
+                default: {
+                    const QByteArray t = parameterText(v);
+                    rc = sqlite3_bind_text64(stmt_, i + 1, t.constData(), sqlite3_uint64(t.size()),
+                                             SQLITE_TRANSIENT, SQLITE_UTF8);
+                    break;
                 }
             }
             if (rc != SQLITE_OK) fail(db_, rc);
