@@ -12,7 +12,6 @@ namespace platform::db {
 namespace {
 
 struct Pair {
-    QString name;     // as written, trimmed
     QString key;      // case-folded, blanks removed
     QString value;    // braces removed, or trimmed
     qsizetype begin;  // span of the pair in the text, its semicolon included
@@ -86,7 +85,7 @@ std::vector<Pair> split(const QString& text) {
             value = text.mid(valueStart, i - valueStart).trimmed();
         }
         if (i < n) ++i;  // ';'
-        pairs.push_back({name, keyOf(name), value, begin, i, nameStart});
+        pairs.push_back({keyOf(name), value, begin, i, nameStart});
     }
     return pairs;
 }
