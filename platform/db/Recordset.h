@@ -18,7 +18,6 @@
 
 namespace platform::db {
 
-
 // One value of a row. Valid while its record set stays open.
 class PLATFORM_EXPORT Field {
 public:
