@@ -26,6 +26,18 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(bytes);
 }
 
+ScopedEnv::ScopedEnv(const char* name, const QString& value)
+    : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+    qputenv(name, value.toLocal8Bit());
+}
+
+ScopedEnv::~ScopedEnv() {
+    if (had_)
+        qputenv(name_, old_);
+    else
+        qunsetenv(name_);
+}
+
 std::optional<PgServer> pgServer() {
     const QString host = qEnvironmentVariable("QV_TEST_PG_HOST");
     if (host.isEmpty()) return std::nullopt;
@@ -64,6 +76,8 @@ std::optional<bool> asUnprivileged(const std::function<bool()>& probe, const QSt
     return WEXITSTATUS(status) == 1;
 }
 
-bool underCi() { return qEnvironmentVariable("CI") == QLatin1String("true"); }
+bool underCi() {
+    return qEnvironmentVariable("CI") == QLatin1String("true");
+}
 
 }  // namespace testing_support

@@ -34,13 +34,32 @@ std::optional<bool> asUnprivileged(const std::function<bool()>& probe, const QSt
 // True under CI (CI=true), where a test that cannot reach its server must fail, not skip.
 bool underCi();
 
+// Sets an environment variable for the life of the object, then restores it (or unsets it).
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QString& value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
+
 }  // namespace testing_support
 
-// Skips the test when the PostgreSQL server is not there, except under CI, where it fails.
-#define REQUIRE_PG_SERVER(var)                                                       \
-    const auto var##_opt = ::testing_support::pgServer();                            \
-    if (!var##_opt) {                                                                \
+// Ends the test (or SetUp) because the PostgreSQL server is not there: skipped locally, failed
+// under CI, where a PostgreSQL or ODBC test must never be skipped.
+#define SKIP_WITHOUT_PG_SERVER()                                                     \
+    do {                                                                             \
         if (::testing_support::underCi()) FAIL() << "no test PostgreSQL server";     \
         GTEST_SKIP() << "no test PostgreSQL server (run the tests through test.sh)"; \
-    }                                                                                \
+    } while (false)
+
+// The PostgreSQL server into var, or SKIP_WITHOUT_PG_SERVER().
+#define REQUIRE_PG_SERVER(var)                            \
+    const auto var##_opt = ::testing_support::pgServer(); \
+    if (!var##_opt) SKIP_WITHOUT_PG_SERVER();             \
     const ::testing_support::PgServer& var = *var##_opt

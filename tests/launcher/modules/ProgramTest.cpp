@@ -150,25 +150,13 @@ TEST(Program, TheShippedProgramIgnoresTheTestVariables) {
     EXPECT_EQ(probe.output, "shown\n");
 }
 
-// Restores an environment variable when the test ends.
-struct ScopedEnv {
-    ScopedEnv(const char* name, const QString& value)
-        : name(name), had(qEnvironmentVariableIsSet(name)), old(qgetenv(name)) {
-        qputenv(name, value.toLocal8Bit());
-    }
-    ~ScopedEnv() { had ? qputenv(name, old) : qunsetenv(name); }
-    const char* name;
-    bool had;
-    QByteArray old;
-};
-
 TEST(Program, StartedModuleSeesWhatTheLauncherPublished) {
     testing_support::LauncherTestContext t;
     // The module reads the store of $XDG_CONFIG_HOME, as every program of the suite does.
     const QString config = t.dir.path() + "/config";
-    ScopedEnv xdg("XDG_CONFIG_HOME", config);
+    testing_support::ScopedEnv xdg("XDG_CONFIG_HOME", config);
     const QString report = t.dir.path() + "/report.txt";
-    ScopedEnv reportEnv("QV_SAMPLEMODULE_REPORT", report);
+    testing_support::ScopedEnv reportEnv("QV_SAMPLEMODULE_REPORT", report);
     platform::SettingsStore store;  // the default store, under the folder above
     ASSERT_EQ(store.folder(), config + "/qv-suite");
     platform::DetachedProcessStarter starter;
