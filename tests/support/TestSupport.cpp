@@ -7,8 +7,14 @@
 #include <filesystem>
 #include <system_error>
 
+#include <csignal>
+#include <random>
+
+#include <QScopeGuard>
+
 #include <grp.h>
 #include <pwd.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -74,6 +80,45 @@ std::optional<bool> asUnprivileged(const std::function<bool()>& probe, const QSt
     if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) > 1)
         return std::nullopt;
     return WEXITSTATUS(status) == 1;
+}
+
+std::optional<bool> inChildWithin(const std::function<bool()>& work, int ms) {
+    const pid_t child = ::fork();
+    if (child < 0) return std::nullopt;
+    if (child == 0) ::_exit(work() ? 1 : 0);
+    int status = 0;
+    for (int waited = 0; waited <= ms; waited += 5) {
+        if (::waitpid(child, &status, WNOHANG) == child)
+            return WIFEXITED(status) && WEXITSTATUS(status) == 1;
+        ::usleep(5000);
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    return std::nullopt;
+}
+
+int killAtRandom(const std::function<void()>& writeForever, const std::function<bool()>& check,
+                 int kills, int maxDelayUs) {
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<int> delay(0, maxDelayUs);
+    // Orphans of a killed writer (helpers it started) become our children, to be waited for.
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    const auto notReaper = qScopeGuard([] { ::prctl(PR_SET_CHILD_SUBREAPER, 0); });
+    for (int i = 0; i < kills; ++i) {
+        const pid_t child = ::fork();
+        if (child < 0) return i;
+        if (child == 0) {
+            writeForever();
+            ::_exit(0);
+        }
+        ::usleep(useconds_t(delay(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        while (::waitpid(-1, &status, 0) > 0) {
+        }
+        if (!check()) return i;
+    }
+    return kills;
 }
 
 bool underCi() {

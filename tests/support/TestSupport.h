@@ -31,6 +31,17 @@ std::optional<PgServer> pgServer();
 // user first. Nothing when the switch of user is impossible. The probe must not touch Qt's GUI.
 std::optional<bool> asUnprivileged(const std::function<bool()>& probe, const QString& handOver);
 
+// Runs `work` in a child process and waits for it at most `ms` milliseconds: its result, or nothing
+// when it did not end in time (the child is then killed). The work must not touch Qt's GUI.
+std::optional<bool> inChildWithin(const std::function<bool()>& work, int ms);
+
+// Kills a writer at random moments: `kills` times starts `writeForever` in a child process, kills
+// it (SIGKILL) after a random delay of up to `maxDelayUs` microseconds, waits for it and for any
+// process it left behind, then calls `check`. Stops at the first check that fails; the number of
+// checks that held. The test program must have no other child processes.
+int killAtRandom(const std::function<void()>& writeForever, const std::function<bool()>& check,
+                 int kills, int maxDelayUs);
+
 // True under CI (CI=true), where a test that cannot reach its server must fail, not skip.
 bool underCi();
 
