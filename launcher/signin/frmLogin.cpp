@@ -3,9 +3,10 @@
 #include "common/WindowPlacement.h"
 #include "launcher/core/ConfigStore.h"
 #include "launcher/core/Keys.h"
+#include "launcher/core/Published.h"
+#include "launcher/core/Text.h"
 #include "launcher/signin/AbreTabela.h"
 #include "launcher/signin/Conexao.h"
-#include "launcher/signin/Publicacao.h"
 #include "launcher/signin/Regional.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/regional/RegionalSettings.h"
@@ -268,7 +269,7 @@ void frmLogin::cmdOk_login_Click() {
 
         // 12-13. Publish the user for the module programs.
         rsUsuario_->close();
-        if (!qv::publicaLogin(ctx_.settings, usuario, senhaGravada_, servidorAtual, supervisor)) {
+        if (!qv::publishSignIn(ctx_, usuario, senhaGravada_, servidorAtual, supervisor)) {
             failed(QStringLiteral("Não foi possível gravar o usuário em ") +
                    ctx_.settings.filePath(qv::published::Application) + QChar('.'));
             return;
