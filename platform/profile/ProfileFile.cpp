@@ -44,9 +44,7 @@ bool sameName(QByteArrayView a, QByteArrayView b) {
     return true;
 }
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 QByteArrayView trimmed(QByteArrayView s) {
     qsizetype begin = 0, end = s.size();
@@ -125,9 +123,7 @@ std::optional<SectionSpan> locate(QByteArrayView content, QByteArrayView section
     return span;
 }
 
-bool endsWithLineEnd(QByteArrayView bytes) {
-    return bytes.isEmpty() || bytes.back() == '\n';
-}
+bool endsWithLineEnd(QByteArrayView bytes) { return bytes.isEmpty() || bytes.back() == '\n'; }
 
 bool hasLineBreak(QByteArrayView text) {
     return text.contains('\r') || text.contains('\n');
@@ -233,26 +229,12 @@ int lockFile(const QByteArray& path) {
             }
             ::usleep(500);
         }
-        struct stat held {
-        }, there{};
+        struct stat held {}, there {};
         if (::fstat(fd, &held) == 0 && ::stat(path.constData(), &there) == 0 &&
             held.st_dev == there.st_dev && held.st_ino == there.st_ino)
             return fd;
         ::close(fd);
     }
-}
-
-// Writes the file over its old contents, for a folder that takes no new file.
-bool writeInPlace(const QString& file, const QByteArray& bytes) {
-    const int fd = platform::openRegular(QFile::encodeName(file), O_WRONLY);
-    if (fd < 0) return false;
-    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno != EINTR) return false;
-        if (n > 0) done += n;
-    }
-    return ::ftruncate(fd, bytes.size()) == 0 && ::fdatasync(fd) == 0;
 }
 
 }  // namespace
@@ -292,8 +274,7 @@ bool writeString(const QString& file, const QString& section, const QString& key
     if (error == 0) return true;
     // Where no new file can be made beside it (a folder the user may not write to), the file is
     // written in place, as the classic profile functions do.
-    if (error != EACCES && error != EPERM) return false;
-    return writeInPlace(file, after);
+    return (error == EACCES || error == EPERM) && platform::writeInPlace(file, after) == 0;
 }
 
 }  // namespace platform::profile

@@ -100,6 +100,15 @@ bool readRegularFile(const QString& path, QByteArray& bytes) {
     }
 }
 
+int writeInPlace(const QString& path, QByteArrayView bytes) {
+    const int fd = openRegular(QFile::encodeName(path), O_WRONLY);
+    if (fd < 0) return errno;
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    if (const int error = writeAll(fd, bytes)) return error;
+    if (::ftruncate(fd, bytes.size()) != 0 || ::fdatasync(fd) != 0) return errno;
+    return 0;
+}
+
 QString replacementName(const QString& path) {
     return path + QStringLiteral(".new~");
 }

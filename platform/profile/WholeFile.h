@@ -32,6 +32,10 @@ bool readRegularFile(const QString& path, QByteArray& bytes);
 // when the folder takes no new file).
 int replaceFile(const QString& path, QByteArrayView bytes);
 
+// Writes the regular file over its old contents, for a folder that takes no new file: a write
+// killed there leaves the file half written. 0 on success, otherwise the errno of the failure.
+int writeInPlace(const QString& path, QByteArrayView bytes);
+
 // The fixed name under which a replacement is linked before it is renamed over the file.
 QString replacementName(const QString& path);
 
