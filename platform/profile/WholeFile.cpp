@@ -5,6 +5,8 @@
 #include <QScopeGuard>
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,8 +39,15 @@ int writeAll(int fd, QByteArrayView bytes) {
 int linkAndRename(int fd, bool named, const char* temporary, const char* target) {
     char self[32];
     std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    // No signal handler may run in the child, which shares this process's memory: signals wait
+    // until it has ended (the child inherits the blocked set).
+    sigset_t all, before;
+    ::sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &before);
     const pid_t child = ::vfork();
-    if (child < 0) return errno;
+    const int forkError = errno;
+    if (child != 0) ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (child < 0) return forkError;
     if (child == 0) {
         // The unnamed file gets its name: directly where allowed, else through its /proc entry.
         if (!named && ::linkat(fd, "", AT_FDCWD, temporary, AT_EMPTY_PATH) != 0 &&
