@@ -1,7 +1,9 @@
 #include "launcher/modules/frmMain2.h"
 
 #include "launcher/core/Keys.h"
+#include "launcher/core/Published.h"
 #include "launcher/core/Startup.h"
+#include "launcher/core/Text.h"
 #include "platform/widgets/ButtonBar.h"
 #include "platform/widgets/ClickableLabel.h"
 

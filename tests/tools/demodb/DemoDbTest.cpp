@@ -74,19 +74,15 @@ protected:
             cn.open("Provider=SQLite;Data Source=" + file);
             return;
         }
-        const auto pg = testing_support::pgServer();
-        if (!pg) {
-            if (testing_support::underCi()) FAIL() << "no test PostgreSQL server";
-            GTEST_SKIP() << "no test PostgreSQL server (run the tests through test.sh)";
-        }
+        REQUIRE_PG_SERVER(pg);
         schema = testing_support::uniqueTableName("demo").toLower();
         const QString where = QStringLiteral("Host=%1;Port=%2;Database=%3;User ID=%4")
-                                  .arg(pg->host)
-                                  .arg(pg->port)
-                                  .arg(pg->database, pg->user);
-        const BuilderRun run = runBuilder({"--pg", where, "--schema", schema}, pg->password);
+                                  .arg(pg.host)
+                                  .arg(pg.port)
+                                  .arg(pg.database, pg.user);
+        const BuilderRun run = runBuilder({"--pg", where, "--schema", schema}, pg.password);
         ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
-        cn.open("Provider=PostgreSQL;" + where + ";Password=" + pg->password);
+        cn.open("Provider=PostgreSQL;" + where + ";Password=" + pg.password);
         cn.execute("SET search_path TO " + schema);
     }
     void TearDown() override {
@@ -225,14 +221,14 @@ TEST_P(DemoDb, ParameterFifteenAndCardOperators) {
 
 TEST_P(DemoDb, AnExistingDatabaseIsKeptUnlessReplaced) {
     if (GetParam() != DbEngine::SQLite) {
-        const auto pg = testing_support::pgServer();
+        const auto pg = *testing_support::pgServer();  // SetUp skipped the test without it
         const QString where = QStringLiteral("Host=%1;Port=%2;Database=%3;User ID=%4")
-                                  .arg(pg->host)
-                                  .arg(pg->port)
-                                  .arg(pg->database, pg->user);
-        EXPECT_NE(runBuilder({"--pg", where, "--schema", schema}, pg->password).exitCode, 0);
+                                  .arg(pg.host)
+                                  .arg(pg.port)
+                                  .arg(pg.database, pg.user);
+        EXPECT_NE(runBuilder({"--pg", where, "--schema", schema}, pg.password).exitCode, 0);
         const BuilderRun again = runBuilder(
-            {"--pg", where, "--schema", schema, "--replace", "--parties", "10"}, pg->password);
+            {"--pg", where, "--schema", schema, "--replace", "--parties", "10"}, pg.password);
         EXPECT_EQ(again.exitCode, 0) << again.errors.toStdString();
     } else {
         cn.close();
