@@ -98,14 +98,16 @@ inline constexpr QStringView kIconTheme = u"oxygen";
 inline constexpr int kBarIconSize = 32;
 inline constexpr int kPanelIconSize = 48;
 
-// The table's positions follow its order: within each bar, groups and items count up from 1 with
-// no gap, and the panel's elements count up from 0.
+namespace detail {
+// QStringView's own comparison is not constexpr.
 constexpr bool sameText(QStringView a, QStringView b) {
     if (a.size() != b.size()) return false;
     for (qsizetype i = 0; i < a.size(); ++i)
         if (a[i] != b[i]) return false;
     return true;
 }
+// The table's positions follow its order: within each bar, groups and items count up from 1 with
+// no gap, and the panel's elements count up from 0.
 constexpr bool positionsFollowOrder() {
     int group[2] = {0, 0}, item[2] = {0, 0}, element = 0;
     QStringView caption[2];
@@ -125,7 +127,8 @@ constexpr bool positionsFollowOrder() {
     }
     return element == kFinancialElements;
 }
-static_assert(positionsFollowOrder());
+}  // namespace detail
+static_assert(detail::positionsFollowOrder());
 
 // The module started by a bar item of this caption (exact comparison); none for other captions.
 const MenuEntry* moduleByCaption(const QString& caption);
