@@ -50,6 +50,7 @@ std::vector<IconTheme::Folder> IconTheme::readIndex(const QByteArray& index) {
 }
 
 IconTheme::IconTheme(const QString& name) : name_(name) {
+    if (name.isEmpty() || name.contains(QChar('/'))) return;
     const QString index = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
                                                  QStringLiteral("icons/%1/index.theme").arg(name));
     QFile file(index);
@@ -59,6 +60,8 @@ IconTheme::IconTheme(const QString& name) : name_(name) {
 }
 
 QString IconTheme::filePath(const QString& iconName, int pixels) const {
+    // A name, never a path out of the theme's folders.
+    if (iconName.isEmpty() || iconName.contains(QChar('/'))) return {};
     // The exact size first, then larger sizes from the nearest up, then smaller ones.
     std::vector<const Folder*> order;
     for (const Folder& folder : folders_) order.push_back(&folder);

@@ -94,6 +94,7 @@ TEST(IconTheme, TakesTheSizeShownElseTheNearestLargerElseASmallerOne) {
     }
     EXPECT_EQ(icons.filePath("elsewhere", 32), "");
     EXPECT_EQ(icons.filePath("vector", 32), "");
+    EXPECT_EQ(icons.filePath("../32x32/actions/exact", 32), "");
 }
 
 TEST(IconTheme, DecodesEachPictureOnce) {
