@@ -7,7 +7,7 @@
 //   source scripts/pg-throwaway.sh; pg_start; build/dev/bench/signin/bench_signin; pg_stop
 
 #include "launcher/core/AppContext.h"
-#include "launcher/signin/Publicacao.h"
+#include "launcher/core/Published.h"
 #include "launcher/signin/frmLogin.h"
 #include "libpq_signin.h"
 #include "platform/db/Connection.h"
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
         }
         const double c = timer.nsecsElapsed() / 1e6;
         timer.start();
-        qv::publicaLogin(settings, QStringLiteral("ana"), QStringLiteral("Segredo1"), host, false);
+        qv::publishSignIn(ctx, QStringLiteral("ana"), QStringLiteral("Segredo1"), host, false);
         const double p = timer.nsecsElapsed() / 1e6;
         if (i >= 3) {  // the first rounds warm caches up
             system.push_back(a);
