@@ -9,7 +9,9 @@
 #include "platform/process/ProcessStarter.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/ui/UiService.h"
+#ifdef QV_K7_PROBE
 #include "platform/widgets/QuitWhenPainted.h"
+#endif
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -21,12 +23,15 @@ namespace {
 
 const QString kProgramName = QStringLiteral("QV-K7");
 
-// The message boxes: on screen, or (when QV_K7_UI_RECORD names a file) answered with their default
-// button and written to that file, for tests that run the program as a separate process.
+// The message boxes, on screen. The probe build (QV-K7-probe, for tests and the start-up benchmark,
+// never shipped) answers them with their default button and writes them to the file that
+// QV_K7_UI_RECORD names, when it names one; the shipped program reads no such variable.
 std::unique_ptr<platform::UiService> makeUiService() {
+#ifdef QV_K7_PROBE
     const QString recordFile = qEnvironmentVariable("QV_K7_UI_RECORD");
     if (!recordFile.isEmpty())
         return std::make_unique<platform::ScriptedUiService>(kProgramName, recordFile);
+#endif
     return std::make_unique<platform::QtUiService>(kProgramName);
 }
 
@@ -55,7 +60,9 @@ int main(int argc, char** argv) {
     if (!main.Form_Load(instance.acquire())) return 0;
     main.show();
 
+#ifdef QV_K7_PROBE
     // For the start-up benchmark: once the window has been painted, say "shown" and end.
     if (qEnvironmentVariableIsSet("QV_K7_QUIT_WHEN_SHOWN")) platform::quitWhenFirstPainted(main);
+#endif
     return app.exec();
 }

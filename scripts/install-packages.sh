@@ -7,8 +7,8 @@ build=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6sql6-sqlite libqt6sql
        libqt6sql6-odbc libgl-dev libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
        libpq-dev unixodbc unixodbc-dev odbc-postgresql libsqliteodbc sqlite3 fonts-dejavu-core
        qt6-tools-dev)
-run=(xvfb xauth qt6-translations-l10n)
-test=(postgresql-15 postgresql-client-15 msmtp xvfb xauth imagemagick clang)
+run=(xvfb xauth qt6-translations-l10n oxygen-icon-theme)
+test=(postgresql-15 postgresql-client-15 msmtp xvfb xauth imagemagick clang oxygen-icon-theme)
 
 wanted=("${build[@]}")
 case "${1:-test}" in

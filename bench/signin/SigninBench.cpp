@@ -7,9 +7,11 @@
 //   source scripts/pg-throwaway.sh; pg_start; build/dev/bench/signin/bench_signin; pg_stop
 
 #include "launcher/core/AppContext.h"
+#include "launcher/core/Published.h"
 #include "launcher/signin/frmLogin.h"
 #include "libpq_signin.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 #include "platform/regional/RegionalSettings.h"
 
 #include <QApplication>
@@ -100,7 +102,23 @@ int main(int argc, char** argv) {
     const QByteArray conninfo = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 password=%5")
                                     .arg(host, port, database, user, password)
                                     .toUtf8();
-    std::vector<double> system, baseline;
+    // The database layer alone: the same connection string opened, the same lookup as the dialog's
+    // (escaped LIKE and the exact name, both bound), the two fields read, the connection closed.
+    const QString lookup = QStringLiteral(
+        "select * from usuario_system where login_id like ? escape '!' and login_id = ?");
+    const auto layer = [&] {
+        platform::db::Connection cn;
+        cn.open(pgString);
+        platform::db::Recordset rs;
+        rs.open(lookup, cn, platform::db::CursorType::Static, platform::db::LockType::ReadOnly,
+                {QStringLiteral("ana"), QStringLiteral("ana")});
+        const bool found = !rs.eof() && rs.field(QStringLiteral("senha")).text() == "Segredo1" &&
+                           rs.field(QStringLiteral("supervisor")).number() == 0;
+        rs.close();
+        cn.close();
+        return found;
+    };
+    std::vector<double> system, baseline, layerTimes, publishTimes;
     QElapsedTimer timer;
     for (int i = 0; i < rounds + 3; ++i) {
         ctx.blnLogado = false;
@@ -122,16 +140,29 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "libpq sign-in failed\n");
             return 1;
         }
+        timer.start();
+        if (!layer()) {
+            std::fprintf(stderr, "database layer sign-in failed\n");
+            return 1;
+        }
+        const double c = timer.nsecsElapsed() / 1e6;
+        timer.start();
+        qv::publishSignIn(ctx, QStringLiteral("ana"), QStringLiteral("Segredo1"), host, false);
+        const double p = timer.nsecsElapsed() / 1e6;
         if (i >= 3) {  // the first rounds warm caches up
             system.push_back(a);
             baseline.push_back(b);
+            layerTimes.push_back(c);
+            publishTimes.push_back(p);
         }
     }
     ctx.cnConexao.reset();
     admin.execute("drop schema " + schema + " cascade");
 
-    const double s = median(system), b = median(baseline);
+    const double s = median(system), b = median(baseline), d = median(layerTimes);
     std::printf("full sign-in (dialog OK, PostgreSQL): median %.2f ms over %d rounds\n", s, rounds);
+    std::printf("database layer open + lookup + close: median %.2f ms (%.2fx libpq)\n", d, d / b);
+    std::printf("publishing the user (settings write):  median %.2f ms\n", median(publishTimes));
     std::printf("libpq connect + lookup:               median %.2f ms\n", b);
     std::printf("ratio: %.2fx (goal: at most 1.3x)\n", s / b);
     return 0;

@@ -1,18 +1,25 @@
 // Start-up of the launcher up to its main window painted once (the end of the program is not
-// timed), against a minimal Qt Widgets
-// program that shows one empty window, each started as a fresh process, alternately, in the same
-// run (offscreen platform).
+// timed), against a minimal Qt Widgets program that shows one empty window, each started as a
+// fresh process, alternately, in the same run (offscreen platform). A third program shows the
+// launcher's texts alone (its captions as labels, the group captions in bold, no pictures, no
+// settings), to tell what the texts cost from what the launcher adds.
 //
 // Usage: bench_startup [rounds]       (default 30 rounds after 3 warm-up rounds)
-// The program runs itself with the argument "baseline" as the minimal program.
+// The program runs itself with the argument "baseline" or "texts" as the reference programs.
+// The runtime folder (the instance lock) lies on a memory file system where there is one, as a
+// desktop session's $XDG_RUNTIME_DIR does.
 
+#include "launcher/modules/Modules.h"
 #include "platform/widgets/QuitWhenPainted.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <fcntl.h>
@@ -32,10 +39,26 @@ extern char** environ;
 
 namespace {
 
-int runBaseline(int argc, char** argv) {
+int runBaseline(int argc, char** argv, bool texts) {
     QApplication app(argc, argv);
     QWidget window;
     window.resize(660, 600);
+    if (texts) {
+        auto* column = new QVBoxLayout(&window);
+        QStringView group;
+        for (const qv::MenuEntry& entry : qv::kMenu) {
+            if (!entry.group.isEmpty() && entry.group != group) {
+                group = entry.group;
+                auto* header = new QLabel(group.toString(), &window);
+                QFont bold = header->font();
+                bold.setBold(true);
+                header->setFont(bold);
+                column->addWidget(header);
+            }
+            column->addWidget(new QLabel(entry.caption.toString(), &window));
+        }
+        column->addWidget(new QLabel(QStringLiteral("Versão: 1.0.1"), &window));
+    }
     platform::quitWhenFirstPainted(window);
     window.show();
     return app.exec();
@@ -92,7 +115,8 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::string(argv[1]) == "baseline") return runBaseline(argc, argv);
+    if (argc > 1 && (std::string(argv[1]) == "baseline" || std::string(argv[1]) == "texts"))
+        return runBaseline(argc, argv, std::string(argv[1]) == "texts");
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
 
     // A suite with every module installed, and folders of its own for settings and locks.
@@ -104,20 +128,21 @@ int main(int argc, char** argv) {
         return 1;
     }
     QFile::setPermissions(launcher, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    for (const char* program :
-         {"cadastros/qvcadastros.exe", "estoque/qvestoque.exe", "vendas/qvvendas.exe",
-          "relatorios/qvrelatorios.exe", "pneus/qvpneus.exe", "farma/qvfarma.exe",
-          "apoio/qvapoio.exe", "sngpc/qvsngpc.exe", "contaspagar/qvpagar.exe",
-          "contasreceber/qvreceber.exe", "bancos/qvbancos.exe", "caixa/qvcaixa.exe"}) {
-        const QString path = dir.path() + "/suite/" + program;
+    for (const qv::MenuEntry& module : qv::kMenu) {
+        if (!module.isModule()) continue;
+        const QString path =
+            dir.path() + "/suite/" + module.folder.toString() + "/" + module.programFile.toString();
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile file(path);
         file.open(QIODevice::WriteOnly);
     }
     const std::string root = dir.path().toStdString();
     QDir().mkpath(dir.path() + "/config");
-    QDir().mkpath(dir.path() + "/runtime");
-    ::chmod((root + "/runtime").c_str(), 0700);
+    const bool memoryRuntime = QFileInfo(QStringLiteral("/dev/shm")).isWritable();
+    QTemporaryDir runtimeDir(memoryRuntime ? QStringLiteral("/dev/shm/qv-bench-XXXXXX")
+                                           : dir.path() + "/runtime");
+    const std::string runtime = runtimeDir.path().toStdString();
+    ::chmod(runtime.c_str(), 0700);
 
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
@@ -129,38 +154,51 @@ int main(int argc, char** argv) {
     }
     env.push_back("QT_QPA_PLATFORM=offscreen");
     env.push_back("XDG_CONFIG_HOME=" + root + "/config");
-    env.push_back("XDG_RUNTIME_DIR=" + root + "/runtime");
+    env.push_back("XDG_RUNTIME_DIR=" + runtime);
     env.push_back("QV_K7_QUIT_WHEN_SHOWN=1");
 
     const std::string self =
         QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath().toStdString();
     const std::string program = launcher.toStdString();
-    std::vector<double> base, main;
+    struct Runner {
+        const char* name;
+        std::string program;
+        std::vector<std::string> args;
+        std::vector<double> times;
+    };
+    std::vector<Runner> runners{{"minimal Qt Widgets window", self, {"baseline"}, {}},
+                                {"the launcher's texts alone", self, {"texts"}, {}},
+                                {"QV-K7 main window", program, {}, {}}};
     for (int round = -3; round < rounds; ++round) {
-        // Alternate which one goes first, so that neither always runs on a warmer cache.
-        double b = 0, m = 0;
-        if (round % 2) {
-            b = timedRun(self, {"baseline"}, env);
-            m = timedRun(program, {}, env);
-        } else {
-            m = timedRun(program, {}, env);
-            b = timedRun(self, {"baseline"}, env);
+        // Turn the order round each time, so that none always runs on a warmer cache.
+        for (size_t i = 0; i < runners.size(); ++i) {
+            Runner& runner = runners[(i + size_t(round + 3)) % runners.size()];
+            const double t = timedRun(runner.program, runner.args, env);
+            if (t < 0) {
+                std::fprintf(stderr, "a run of %s failed\n", runner.name);
+                return 1;
+            }
+            if (round >= 0) runner.times.push_back(t);
         }
-        if (b < 0 || m < 0) {
-            std::fprintf(stderr, "a run failed (baseline %.1f, launcher %.1f)\n", b, m);
-            return 1;
-        }
-        if (round < 0) continue;
-        base.push_back(b);
-        main.push_back(m);
     }
-    const double mb = median(base), mm = median(main);
-    std::printf("start-up to the main window shown, %d runs each (offscreen):\n", rounds);
-    std::printf("  minimal Qt Widgets window   median %7.1f ms  (min %6.1f)\n", mb,
-                *std::min_element(base.begin(), base.end()));
-    std::printf("  QV-K7 main window           median %7.1f ms  (min %6.1f)\n", mm,
-                *std::min_element(main.begin(), main.end()));
-    std::printf("  ratio %.2fx (goal: at most 1.5x) %s\n", mm / mb,
-                mm / mb <= 1.5 ? "met" : "NOT MET");
+    const bool themed =
+        !QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                "icons/" + qv::kIconTheme.toString() + "/index.theme")
+             .isEmpty();
+    std::printf(
+        "start-up to the main window shown, %d runs each (offscreen; runtime folder %s; "
+        "icon theme %s):\n",
+        rounds, memoryRuntime ? "in memory" : "on disk",
+        themed ? "installed" : "MISSING, standard icons");
+    for (const Runner& runner : runners)
+        std::printf("  %-28s median %7.1f ms  (min %6.1f)\n", runner.name, median(runner.times),
+                    *std::min_element(runner.times.begin(), runner.times.end()));
+    const double base = median(runners[0].times);
+    const double texts = median(runners[1].times);
+    const double mine = median(runners[2].times);
+    std::printf("  texts alone / minimal %.2fx; QV-K7 / texts alone %.2fx\n", texts / base,
+                mine / texts);
+    std::printf("  ratio %.2fx (goal: at most 1.5x) %s\n", mine / base,
+                mine / base <= 1.5 ? "met" : "NOT MET");
     return 0;
 }

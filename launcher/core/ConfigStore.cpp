@@ -1,20 +1,14 @@
 #include "launcher/core/ConfigStore.h"
 
+#include "launcher/core/Text.h"
 #include "platform/profile/ProfileFile.h"
 
 namespace qv {
 
-QString trimBlanks(const QString& text) {
-    qsizetype begin = 0, end = text.size();
-    while (begin < end && text[begin] == QChar(' ')) ++begin;
-    while (end > begin && text[end - 1] == QChar(' ')) --end;
-    return text.sliced(begin, end - begin);
-}
-
 QString readConfigValue(const QString& file, const QString& section, const QString& key) {
     QString buffer;
-    const int copied = platform::profile::readString(file, section, key, QString(), buffer,
-                                                     kValueWidth);
+    const int copied =
+        platform::profile::readString(file, section, key, QString(), buffer, kValueWidth);
     if (copied == 0) return {};
     return trimBlanks(buffer.left(copied));
 }
@@ -31,9 +25,9 @@ void GravaINI(AppContext& ctx, const QString& cabecalho, const QString& chave,
     if (platform::profile::writeString(ctx.strArquivoINI, cabecalho, chave, padded)) return;
     const QChar cr('\r');
     ctx.ui.message(QStringLiteral("Ocorreu um erro na gravação do registro interno!") + cr +
-                       QStringLiteral("Cabeçalho: ") + cabecalho + cr +
-                       QStringLiteral("Chave: ") + chave + cr + QStringLiteral("Valor: ") +
-                       padded + cr + QStringLiteral("Arquivo: ") + ctx.strArquivoINI,
+                       QStringLiteral("Cabeçalho: ") + cabecalho + cr + QStringLiteral("Chave: ") +
+                       chave + cr + QStringLiteral("Valor: ") + padded + cr +
+                       QStringLiteral("Arquivo: ") + ctx.strArquivoINI,
                    platform::BoxIcon::Stop, platform::BoxButtons::Ok, QStringLiteral("INI"));
 }
 

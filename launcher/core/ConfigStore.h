@@ -19,9 +19,6 @@ public:
         : std::runtime_error(("value too long for key " + key).toStdString()) {}
 };
 
-// Removes leading and trailing blanks (spaces only; tabs and other white space stay).
-QString trimBlanks(const QString& text);
-
 // The value of the key in the given file, blanks trimmed; empty when the file, section or key is
 // absent.
 QString readConfigValue(const QString& file, const QString& section, const QString& key);

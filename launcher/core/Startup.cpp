@@ -21,11 +21,6 @@ QString NomeComputador(const QByteArray& hostName) {
     return QString::fromLatin1(buffer, kNameBufferSize);
 }
 
-QString CortaNulo(const QString& texto) {
-    const qsizetype nul = texto.indexOf(QChar(u'\0'));
-    return nul < 0 ? texto : texto.left(nul);
-}
-
 QString debugMarkerPath(const QString& programFolder) {
     return programFolder + QStringLiteral("/../debug.dat");
 }
@@ -47,18 +42,6 @@ QString versionCaption(const QVersionNumber& version) {
         .arg(version.majorVersion())
         .arg(version.minorVersion())
         .arg(version.microVersion());
-}
-
-void markRunning(AppContext& ctx) {
-    ctx.settings.setValue(published::Application, published::Section, published::tprincipal,
-                          published::True);
-}
-
-void clearPublished(AppContext& ctx, const std::function<void()>& afterEachWrite) {
-    for (const PublishedValue& row : kUnloadTable) {
-        ctx.settings.setValue(published::Application, published::Section, row.key, row.value);
-        if (afterEachWrite) afterEachWrite();
-    }
 }
 
 }  // namespace qv

@@ -1,6 +1,6 @@
 #pragma once
-// Start-up and closing of the launcher: the workstation's name, the choice of the configuration
-// file, the running marker and what the main window's unload clears in the per-user store.
+// Start-up of the launcher: the workstation's name, the choice of the configuration file and the
+// version caption. (The running marker and the unload's clearing are in Published.h.)
 
 #include "launcher/core/AppContext.h"
 #include "launcher/core/Keys.h"
@@ -10,7 +10,6 @@
 #include <QStringView>
 
 #include <array>
-#include <functional>
 
 namespace qv {
 
@@ -20,9 +19,6 @@ namespace qv {
 QString NomeComputador();
 // The same for a given host name (what NomeComputador() does with this machine's name).
 QString NomeComputador(const QByteArray& hostName);
-
-// The text up to, not including, its first NUL character (the whole text when it has none).
-QString CortaNulo(const QString& texto);
 
 // Workstations with their own configuration file, used while the debug marker is present. The
 // names are in upper case; each file lies in the parent folder of the launcher's folder.
@@ -50,28 +46,5 @@ QString chooseConfigFile(const QString& programFolder, const QString& computerNa
 
 // "Versão: major.minor.revision".
 QString versionCaption(const QVersionNumber& version);
-
-// One value of the per-user store (application "Logado", section "Geral").
-struct PublishedValue {
-    QLatin1String key;
-    QLatin1String value;
-};
-
-// What the main window's unload writes, in this order.
-inline constexpr std::array<PublishedValue, 6> kUnloadTable{{
-    {published::tConectado, published::False},
-    {published::usuario, QLatin1String("")},
-    {published::senha, QLatin1String("")},
-    {published::servidor, QLatin1String("")},
-    {published::supervisor, QLatin1String("")},
-    {published::tprincipal, published::False},
-}};
-
-// Writes "tprincipal" = "True". Failures of the store are ignored.
-void markRunning(AppContext& ctx);
-
-// Writes the unload table in order. Failures of the store are ignored. `afterEachWrite`, when
-// given, runs after each value has gone to the store.
-void clearPublished(AppContext& ctx, const std::function<void()>& afterEachWrite = {});
 
 }  // namespace qv

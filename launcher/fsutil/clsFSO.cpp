@@ -1,5 +1,6 @@
 #include "launcher/fsutil/clsFSO.h"
 
+#include "launcher/core/Text.h"
 #include "launcher/fsutil/MountTable.h"
 #include "platform/profile/Windows1252.h"
 
@@ -49,15 +50,6 @@ std::error_code lastError() {
 // "Error: <number>  <description>"
 QString errorHead(const std::error_code& ec) {
     return QStringLiteral("Error: %1  %2").arg(ec.value()).arg(errorText(ec));
-}
-
-// Trims spaces (and only spaces) from both ends.
-QString trimBlanks(const QString& text) {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first] == QChar(' ')) ++first;
-    while (last > first && text[last - 1] == QChar(' ')) --last;
-    return text.mid(first, last - first);
 }
 
 // Drops trailing separators, keeping a lone root "/".
@@ -682,8 +674,7 @@ QString clsFSO::Create_Tmp_Folder() {
 }
 
 QString clsFSO::Remove_Nulls(const QString& strInput) {
-    const qsizetype nul = strInput.indexOf(QChar(u'\0'));
-    return nul < 0 ? strInput : strInput.left(nul);
+    return qv::CortaNulo(strInput);
 }
 
 QString clsFSO::Create_Tmp_Name(qint16 intLength) {

@@ -10,22 +10,23 @@
 
 namespace qv {
 
-const Modulo* moduleByCaption(const QString& caption) {
-    for (const Modulo& module : kCatalogo) {
-        if (module.entry.kind == EntryPoint::Bar && caption == module.caption) return &module;
+const MenuEntry* moduleByCaption(const QString& caption) {
+    for (const MenuEntry& entry : kMenu) {
+        if (entry.isModule() && entry.at.kind == EntryPoint::Bar && caption == entry.caption)
+            return &entry;
     }
     return nullptr;
 }
 
-const Modulo& moduleOfPanel(int element) {
-    const auto found = std::find_if(kCatalogo.begin(), kCatalogo.end(), [element](const Modulo& m) {
-        return m.entry.kind == EntryPoint::Panel && m.entry.element == element;
+const MenuEntry& moduleOfPanel(int element) {
+    const auto found = std::find_if(kMenu.begin(), kMenu.end(), [element](const MenuEntry& e) {
+        return e.at.kind == EntryPoint::Panel && e.at.element == element;
     });
-    Q_ASSERT(found != kCatalogo.end());
+    Q_ASSERT(found != kMenu.end());
     return *found;
 }
 
-QString programPath(const AppContext& ctx, const Modulo& module) {
+QString programPath(const AppContext& ctx, const MenuEntry& module) {
     return ctx.programFolder + QStringLiteral("/../") + module.folder.toString() + QChar('/') +
            module.programFile.toString();
 }
@@ -39,15 +40,16 @@ void VerificaModulos(const AppContext& ctx, platform::ButtonBar& bar,
                      const std::array<QWidget*, kFinancialElements>& pictures,
                      const std::array<QWidget*, kFinancialElements>& labels) {
     // Highest group, then highest item first: a removal never moves an item still to be tested.
-    std::vector<const Modulo*> barModules;
-    for (const Modulo& module : kCatalogo)
-        if (module.entry.kind == EntryPoint::Bar) barModules.push_back(&module);
-    std::sort(barModules.begin(), barModules.end(), [](const Modulo* a, const Modulo* b) {
-        return std::pair(a->entry.group, a->entry.item) > std::pair(b->entry.group, b->entry.item);
+    std::vector<const MenuEntry*> barModules;
+    for (const MenuEntry& entry : kMenu)
+        if (entry.isModule() && entry.at.kind == EntryPoint::Bar && entry.at.bar == bar.element())
+            barModules.push_back(&entry);
+    std::sort(barModules.begin(), barModules.end(), [](const MenuEntry* a, const MenuEntry* b) {
+        return std::pair(a->at.group, a->at.item) > std::pair(b->at.group, b->at.item);
     });
-    for (const Modulo* module : barModules) {
+    for (const MenuEntry* module : barModules) {
         if (!programFileExists(programPath(ctx, *module)))
-            bar.removeItem(module->entry.group, module->entry.item);
+            bar.removeItem(module->at.group, module->at.item);
     }
 
     for (int element = 0; element < kFinancialElements; ++element) {
@@ -57,7 +59,7 @@ void VerificaModulos(const AppContext& ctx, platform::ButtonBar& bar,
     }
 }
 
-void IniciaModulo(AppContext& ctx, QWidget& window, const Modulo& module) {
+void IniciaModulo(AppContext& ctx, QWidget& window, const MenuEntry& module) {
     window.setWindowState(window.windowState() | Qt::WindowMinimized);
     if (!ctx.processes.start(programPath(ctx, module)))
         ctx.ui.message(kModuloNaoEncontrado.toString());

@@ -1,7 +1,9 @@
 #include "launcher/modules/frmMain2.h"
 
 #include "launcher/core/Keys.h"
+#include "launcher/core/Published.h"
 #include "launcher/core/Startup.h"
+#include "launcher/core/Text.h"
 #include "platform/widgets/ButtonBar.h"
 #include "platform/widgets/ClickableLabel.h"
 
@@ -13,80 +15,8 @@
 
 namespace qv {
 
-namespace {
-
-struct BarItem {
-    int bar;
-    QStringView group;
-    QStringView caption;
-    QStringView toolTip;
-    QStringView key;
-};
-
-// Both bars, group by group, in the order of their items.
-constexpr std::array<BarItem, 13> kBarItems{{
-    {0, u"Módulos I", u"Cadastros", u"módulo de cadastros", u"lCadastros"},
-    {0, u"Módulos I", u"Financeiro", u"módulos financeiros", u"lFinanceiro"},
-    {0, u"Módulos I", u"Estoque", u"módulo de estoque", u"lEstoque"},
-    {0, u"Módulos I", u"Vendas", u"módulo de vendas", u"lVendas"},
-    {0, u"Módulos I", u"Relatórios", u"relatórios", u"IRelatorios"},
-    {0, u"Módulos II", u"Pneus", u"Controle de Pneus", u"IPneus"},
-    {0, u"Módulos II", u"Farmácia", u"Controle de Farmácia", u"lFarma"},
-    {0, u"Módulos II", u"Apoio", u"Ferramentas de Apoio", u"IApoio"},
-    {0, u"Módulos II", u"Sngpc", u"Controle Sngpc", u"ISngpc"},
-    {1, u"Geral", u"Suporte Técnico", u"suporte técnico via e-mail", u"lEmail"},
-    {1, u"Geral", u"Login", u"efetua o login no VARudaz", u"lLogin"},
-    {1, u"Geral", u"Sair", u"encerra o VARudaz", u"lSair"},
-    {1, u"Geral", u"Configurar Dodev Azezev", u"gerar arquivos p/ atualização automática...",
-     u"iUpdate"},
-}};
-
-// The pictures: an icon of the desktop theme, or a standard icon when the theme has none.
-struct Picture {
-    QStringView key;
-    const char* themeName;
-    QStyle::StandardPixmap fallback;
-};
-constexpr std::array<Picture, 13> kPictures{{
-    {u"lCadastros", "x-office-address-book", QStyle::SP_FileDialogDetailedView},
-    {u"lFinanceiro", "accessories-calculator", QStyle::SP_DriveCDIcon},
-    {u"lEstoque", "package-x-generic", QStyle::SP_DirIcon},
-    {u"lVendas", "x-office-spreadsheet", QStyle::SP_FileDialogListView},
-    {u"IRelatorios", "x-office-document", QStyle::SP_FileDialogContentsView},
-    {u"IPneus", "applications-engineering", QStyle::SP_DialogNoButton},
-    {u"lFarma", "applications-science", QStyle::SP_DialogHelpButton},
-    {u"IApoio", "applications-utilities", QStyle::SP_DialogResetButton},
-    {u"ISngpc", "document-properties", QStyle::SP_FileDialogInfoView},
-    {u"lEmail", "mail-message-new", QStyle::SP_MessageBoxQuestion},
-    {u"lLogin", "dialog-password", QStyle::SP_DialogYesButton},
-    {u"lSair", "application-exit", QStyle::SP_DialogCloseButton},
-    {u"iUpdate", "system-software-update", QStyle::SP_BrowserReload},
-}};
-
-QIcon pictureOf(QStringView key) {
-    for (const Picture& picture : kPictures) {
-        if (picture.key == key)
-            return platform::themeIcon(QString::fromLatin1(picture.themeName), picture.fallback);
-    }
-    return {};
-}
-
-struct FinancialPicture {
-    QStringView toolTip;
-    const char* themeName;
-    QStyle::StandardPixmap fallback;
-};
-constexpr std::array<FinancialPicture, kFinancialElements> kFinancialPictures{{
-    {u"módulo de contas a pagar", "go-up", QStyle::SP_ArrowUp},
-    {u"módulo de contas a receber", "go-down", QStyle::SP_ArrowDown},
-    {u"módulo bancário", "emblem-documents", QStyle::SP_DirHomeIcon},
-    {u"módulo de caixa", "accessories-calculator", QStyle::SP_DialogSaveButton},
-}};
-
-}  // namespace
-
 frmMain2::frmMain2(AppContext& ctx, DialogOpeners openers, QWidget* parent)
-    : QMainWindow(parent), ctx_(ctx), openers_(std::move(openers)) {
+    : QMainWindow(parent), ctx_(ctx), openers_(std::move(openers)), icons_(kIconTheme.toString()) {
     setObjectName(QStringLiteral("frmMain2"));
     setWindowTitle(QStringLiteral("QV-K7 - Principal"));
 
@@ -127,16 +57,13 @@ void frmMain2::buildBars() {
         connect(jbbBotoes[size_t(index)], &platform::ButtonBar::itemClicked, this,
                 &frmMain2::jbbBotoes_ItemClick);
     }
-    QStringView lastGroup[2];
-    int group[2] = {0, 0};
-    for (const BarItem& item : kBarItems) {
-        platform::ButtonBar& bar = *jbbBotoes[size_t(item.bar)];
-        if (item.group != lastGroup[item.bar]) {
-            group[item.bar] = bar.addGroup(item.group.toString());
-            lastGroup[item.bar] = item.group;
-        }
-        bar.addItem(group[item.bar], item.caption.toString(), item.toolTip.toString(),
-                    item.key.toString(), pictureOf(item.key));
+    for (const MenuEntry& entry : kMenu) {
+        if (entry.at.kind != EntryPoint::Bar) continue;
+        platform::ButtonBar& bar = *jbbBotoes[size_t(entry.at.bar)];
+        if (bar.groupCount() < entry.at.group) bar.addGroup(entry.group.toString());
+        bar.addItem(entry.at.group, entry.caption.toString(), entry.toolTip.toString(),
+                    entry.key.toString(),
+                    icons_.icon(entry.icon.toString(), kBarIconSize, entry.fallback));
     }
 }
 
@@ -144,14 +71,15 @@ void frmMain2::buildFinancialPanel(QWidget* panel) {
     auto* grid = new QGridLayout(panel);
     grid->setSpacing(12);
     for (int i = 0; i < kFinancialElements; ++i) {
-        const FinancialPicture& look = kFinancialPictures[size_t(i)];
+        const MenuEntry& entry = moduleOfPanel(i);
         auto* picture = new platform::ClickableLabel(panel);
         picture->setObjectName(QStringLiteral("imgFinanc_%1").arg(i));
-        picture->setMinimumSize(48, 48);  // the picture itself comes with the first showing
+        // The picture itself comes with the first showing.
+        picture->setMinimumSize(kPanelIconSize, kPanelIconSize);
         picture->setAlignment(Qt::AlignCenter);
-        picture->setToolTip(look.toolTip.toString());
+        picture->setToolTip(entry.toolTip.toString());
         picture->setCursor(Qt::PointingHandCursor);
-        auto* label = new platform::ClickableLabel(moduleOfPanel(i).caption.toString(), panel);
+        auto* label = new platform::ClickableLabel(entry.caption.toString(), panel);
         label->setObjectName(QStringLiteral("lblFinanc_%1").arg(i));
         label->setAlignment(Qt::AlignCenter);
         label->setMargin(2);
@@ -187,7 +115,7 @@ bool frmMain2::Form_Load(bool soleInstance) {
     loaded_ = true;
     nomeComputador_ = CortaNulo(NomeComputador());
     ctx_.strArquivoINI = chooseConfigFile(ctx_.programFolder, nomeComputador_);
-    markRunning(ctx_);
+    // The running marker is written once the window has been painted (see event()).
     lblAbout[0]->setText(versionCaption(ctx_.version));
     MostraFinanceiro(false);
     VerificaModulos(ctx_, *jbbBotoes[0], {imgFinanc[0], imgFinanc[1], imgFinanc[2], imgFinanc[3]},
@@ -199,10 +127,10 @@ void frmMain2::MostraFinanceiro(bool visible) {
     if (visible && !picturesLoaded_) {
         picturesLoaded_ = true;
         for (int i = 0; i < kFinancialElements; ++i) {
-            const FinancialPicture& look = kFinancialPictures[size_t(i)];
+            const MenuEntry& entry = moduleOfPanel(i);
             imgFinanc[size_t(i)]->setPixmap(
-                platform::themeIcon(QString::fromLatin1(look.themeName), look.fallback)
-                    .pixmap(48, 48));
+                icons_.icon(entry.icon.toString(), kPanelIconSize, entry.fallback)
+                    .pixmap(kPanelIconSize, kPanelIconSize));
         }
     }
     for (int i = 0; i < kFinancialElements; ++i) {
@@ -211,10 +139,26 @@ void frmMain2::MostraFinanceiro(bool visible) {
     }
 }
 
+bool frmMain2::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    // The marker's durable write would hold the first picture back; it comes right after it.
+    if (event->type() == QEvent::Paint && !runningMarked_)
+        QMetaObject::invokeMethod(this, &frmMain2::markRunningOnce, Qt::QueuedConnection);
+    return handled;
+}
+
+void frmMain2::markRunningOnce() {
+    if (!loaded_ || unloaded_ || runningMarked_) return;
+    runningMarked_ = true;
+    markRunning(ctx_);
+}
+
 void frmMain2::jbbBotoes_ItemClick(int /*index*/, const QString& caption) {
+    // No module starts before the marker is written, however the events were ordered.
+    markRunningOnce();
     try {
         MostraFinanceiro(caption == u"Financeiro");
-        if (const Modulo* module = moduleByCaption(caption)) {
+        if (const MenuEntry* module = moduleByCaption(caption)) {
             IniciaModulo(ctx_, *this, *module);
         } else if (caption == u"Suporte Técnico") {
             openers_.support(this);
@@ -246,6 +190,7 @@ void frmMain2::Login() {
 }
 
 void frmMain2::financialClick(int index) {
+    markRunningOnce();
     try {
         IniciaModulo(ctx_, *this, moduleOfPanel(index));
     } catch (...) {

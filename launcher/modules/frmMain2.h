@@ -5,6 +5,7 @@
 #include "launcher/core/AppContext.h"
 #include "launcher/modules/DialogOpeners.h"
 #include "launcher/modules/Modules.h"
+#include "platform/widgets/ButtonBar.h"
 
 #include <QMainWindow>
 
@@ -13,7 +14,6 @@
 class QLabel;
 
 namespace platform {
-class ButtonBar;
 class ClickableLabel;
 }  // namespace platform
 
@@ -27,8 +27,9 @@ public:
 
     // The load. `soleInstance` false means that another instance of the launcher runs: the stop
     // box is shown, the window closes without its unload and false is returned; nothing is
-    // written. Otherwise chooses the configuration file, marks the launcher as running, shows the
-    // version, hides the financial panel and trims the bars to the installed modules.
+    // written. Otherwise chooses the configuration file, shows the version, hides the financial
+    // panel and trims the bars to the installed modules. The launcher is marked as running right
+    // after the window's first paint, and before any item or picture click is handled.
     bool Form_Load(bool soleInstance);
 
     // Shows or hides the four labels and pictures of the financial panel.
@@ -44,6 +45,7 @@ public:
     std::array<QLabel*, 1> lblAbout{};
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -55,6 +57,7 @@ private:
     void lblFinanc_MouseUp(int index);
     void Form_Unload();
 
+    void markRunningOnce();
     void Login();
     void financialClick(int index);
     void buildBars();
@@ -62,9 +65,11 @@ private:
 
     AppContext& ctx_;
     DialogOpeners openers_;
+    platform::IconTheme icons_;
     QString nomeComputador_;
     bool picturesLoaded_ = false;  // the financial pictures are made when first shown
     bool loaded_ = false;          // the load ran past the instance check
+    bool runningMarked_ = false;   // "tprincipal" = "True" has been written
     bool unloaded_ = false;        // the unload has run
 };
 

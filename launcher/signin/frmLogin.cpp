@@ -3,9 +3,10 @@
 #include "common/WindowPlacement.h"
 #include "launcher/core/ConfigStore.h"
 #include "launcher/core/Keys.h"
+#include "launcher/core/Published.h"
+#include "launcher/core/Text.h"
 #include "launcher/signin/AbreTabela.h"
 #include "launcher/signin/Conexao.h"
-#include "launcher/signin/Publicacao.h"
 #include "launcher/signin/Regional.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/regional/RegionalSettings.h"
@@ -154,24 +155,50 @@ void frmLogin::Form_Activate() {
     ctx_.ui.setPointer(platform::MousePointer::Default);
 }
 
-// The user lookup. The typed name is bound as parameters, never put in the text: once as a LIKE
-// pattern with its wildcards escaped, once for an exact comparison, so that the lookup finds the
-// user whose login_id is the name, letter case included, and nothing else, on every database.
+// The user lookup. The typed name is bound as parameters, never put in the text. The database
+// narrows the table to the candidates: the row of that exact name, and the rows whose name,
+// upper-cased by the database, fits a pattern made of the typed name's ASCII letters upper-cased,
+// its other non-wildcard ASCII characters as they are, and every other character a one-character
+// wildcard (databases upper-case non-ASCII letters differently, SQLite not at all). The letter case
+// is then compared here, the same on every database and under every collation (chooseUser).
 QString frmLogin::userLookupSql() {
     return QStringLiteral("select * from ") + qv::BDTabela(QStringLiteral("usuario_system")) +
-           QStringLiteral(" where login_id like ? escape '!' and login_id = ?");
+           QStringLiteral(" where login_id = ? or upper(login_id) like ? escape '!'");
 }
 
-QString frmLogin::likeLiteral(const QString& text) {
+QString frmLogin::candidatePattern(const QString& name) {
     QString pattern;
-    pattern.reserve(text.size());
-    for (const QChar c : text) {
+    pattern.reserve(name.size());
+    for (const char32_t c : QStringView(name).toUcs4()) {
+        if (c >= 0x80) {
+            pattern += QChar('_');
+            continue;
+        }
         // "[" opens a character class in some databases' LIKE.
-        if (c == QChar('!') || c == QChar('%') || c == QChar('_') || c == QChar('['))
-            pattern += QChar('!');
-        pattern += c;
+        if (c == '!' || c == '%' || c == '_' || c == '[') pattern += QChar('!');
+        pattern += QChar(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
     }
     return pattern;
+}
+
+std::optional<qint32> frmLogin::chooseUser(platform::db::Recordset& users, const QString& name) {
+    std::optional<qint32> chosen;
+    if (users.eof()) return chosen;  // no candidate (an empty set cannot move)
+    QString chosenName;
+    for (users.moveFirst(); !users.eof(); users.moveNext()) {
+        const platform::db::Field login = users.field(QStringLiteral("login_id"));
+        if (login.isNull()) continue;
+        const QString stored = login.text();
+        if (stored == name) return users.bookmark();
+        if (QString::compare(stored, name, Qt::CaseInsensitive) != 0) continue;
+        // Of the names that differ from the typed one in letter case alone, the first in code
+        // point order, whatever order the database returned them in.
+        if (!chosen || stored < chosenName) {
+            chosen = users.bookmark();
+            chosenName = stored;
+        }
+    }
+    return chosen;
 }
 
 void frmLogin::cmdOk_login_Click() {
@@ -196,12 +223,14 @@ void frmLogin::cmdOk_login_Click() {
         // 5-6. Look the user up.
         ctx_.strSql = userLookupSql();
         if (!rsUsuario_) rsUsuario_ = std::make_unique<platform::db::Recordset>();
+        const QString usuario = TDBUserName->text();
         if (!qv::abretabela(ctx_, *rsUsuario_, ctx_.strSql, *ctx_.cnConexao, 1,
-                            {likeLiteral(TDBUserName->text()), TDBUserName->text()}))
+                            {usuario, candidatePattern(usuario)}))
             return;
 
         // 7. Unknown user.
-        if (rsUsuario_->eof()) {
+        const std::optional<qint32> row = chooseUser(*rsUsuario_, usuario);
+        if (!row) {
             ctx_.ui.message(QStringLiteral("Usuário não cadastrado no sistema."),
                             platform::BoxIcon::Exclamation, platform::BoxButtons::Ok,
                             QStringLiteral("Login"));
@@ -211,6 +240,7 @@ void frmLogin::cmdOk_login_Click() {
         }
 
         // 8-9. The password, compared exactly.
+        rsUsuario_->setBookmark(*row);
         senhaGravada_ = rsUsuario_->field(QStringLiteral("senha")).text();
         if (senhaGravada_ != TDBPassword->text()) {
             ctx_.ui.setPointer(platform::MousePointer::Default);
@@ -239,8 +269,7 @@ void frmLogin::cmdOk_login_Click() {
 
         // 12-13. Publish the user for the module programs.
         rsUsuario_->close();
-        if (!qv::publicaLogin(ctx_.settings, TDBUserName->text(), senhaGravada_, servidorAtual,
-                              supervisor)) {
+        if (!qv::publishSignIn(ctx_, usuario, senhaGravada_, servidorAtual, supervisor)) {
             failed(QStringLiteral("Não foi possível gravar o usuário em ") +
                    ctx_.settings.filePath(qv::published::Application) + QChar('.'));
             return;

@@ -13,6 +13,7 @@
 #include <QDialog>
 
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -51,10 +52,15 @@ public:
     void cmdOk_login_Click();
     void cmdCanc_login_Click();
 
-    // The SQL text of the user lookup, with one placeholder for the name.
+    // The SQL text of the user lookup, with two placeholders: the typed name, then
+    // candidatePattern() of it.
     static QString userLookupSql();
-    // The LIKE pattern that matches the text alone ("!" escapes the wildcards).
-    static QString likeLiteral(const QString& text);
+    // The LIKE pattern ("!" escapes) that an upper-cased name fits when it can equal the typed
+    // name without regard to letter case.
+    static QString candidatePattern(const QString& name);
+    // The row of the user whose name is the typed one without regard to letter case; a name of the
+    // exact case wins. Nothing when no row has such a name.
+    static std::optional<qint32> chooseUser(platform::db::Recordset& users, const QString& name);
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -1,9 +1,9 @@
 #include "launcher/update/UpdateDescriptor.h"
 
+#include "platform/profile/WholeFile.h"
 #include "platform/profile/Windows1252.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -67,11 +67,9 @@ bool GeraArquivo(const QString& programa, const QString& executavel, const QStri
     for (const QString* line : {&programa, &executavel, &pasta, &repositorio, &atualizador})
         bytes += platform::toWindows1252(*line) + "\r\n";
 
-    QSaveFile file(descriptorPath(pasta));
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    if (motivo) *motivo = file.errorString();
-    file.cancelWriting();
+    const int error = platform::replaceFile(descriptorPath(pasta), bytes);
+    if (error == 0) return true;
+    if (motivo) *motivo = qt_error_string(error);
     return false;
 }
 

@@ -61,8 +61,8 @@ std::vector<DescriptorEntry> descriptorSet(const QString& launcherFolder);
 QString descriptorPath(const QString& pasta);
 
 // Writes one descriptor into the folder with the five texts as lines 1 to 5. An older file is
-// replaced whole: the new one is written beside it under a temporary name and then renamed over
-// it, so a reader never sees a half-written file. On failure returns false, leaves any older file
+// replaced whole (platform/profile/WholeFile.h): a reader never sees a half-written file and a
+// killed write leaves no other file in the folder. On failure returns false, leaves any older file
 // as it was and, when motivo is given, puts the system's reason there.
 bool GeraArquivo(const QString& programa, const QString& executavel, const QString& pasta,
                  const QString& repositorio, const QString& atualizador, QString* motivo = nullptr);

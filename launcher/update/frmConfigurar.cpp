@@ -1,6 +1,6 @@
 #include "launcher/update/frmConfigurar.h"
 
-#include "launcher/core/ConfigStore.h"
+#include "launcher/core/Text.h"
 #include "launcher/update/UpdateDescriptor.h"
 
 #include <QGridLayout>

@@ -3,24 +3,70 @@
 #include "platform/db/Engine.h"
 #include "platform/db/Error.h"
 
-#include <QSqlDatabase>
-
-#include <atomic>
+#include <algorithm>
+#include <vector>
 
 namespace platform::db {
 
 namespace {
-std::atomic<quint64> nextConnection{1};
-}  // namespace
 
-QString redacted(QString text, const QStringList& secrets) {
-    for (const QString& secret : secrets)
-        if (secret.size() >= 3) text.replace(secret, QStringLiteral("****"));
-    return text;
+bool isWordChar(QChar c) {
+    return c.isLetterOrNumber() || c == QChar('_');
 }
 
-Connection::Connection()
-    : name_(QStringLiteral("platform.db.%1").arg(nextConnection.fetch_add(1))) {}
+QString maskedOnce(const QString& text, const QString& value, bool anywhere) {
+    QString out;
+    qsizetype from = 0;
+    qsizetype at;
+    while ((at = text.indexOf(value, from)) >= 0) {
+        const qsizetype end = at + value.size();
+        const bool apart =
+            anywhere ||
+            ((at == 0 || !isWordChar(text[at - 1]) || !isWordChar(value.front())) &&
+             (end == text.size() || !isWordChar(text[end]) || !isWordChar(value.back())));
+        if (apart) {
+            out += QStringView(text).mid(from, at - from);
+            out += QLatin1String("****");
+            from = end;
+        } else {
+            out += QStringView(text).mid(from, at + 1 - from);
+            from = at + 1;
+        }
+    }
+    out += QStringView(text).mid(from);
+    return out;
+}
+
+}  // namespace
+
+QString masked(const QString& text, const QStringList& secrets, const QStringList& values) {
+    struct Item {
+        QString value;
+        bool anywhere;
+    };
+    std::vector<Item> items;
+    const auto add = [&](const QString& value, bool secret) {
+        if (value.trimmed().isEmpty()) return;
+        const bool anywhere = secret && value.size() >= 3;
+        items.push_back({value, anywhere});
+        // Descriptions are made one line: the value as it then reads.
+        QString oneLine = value;
+        oneLine.replace(QLatin1String("\r\n"), QLatin1String(" "));
+        oneLine.replace(QChar('\n'), QChar(' ')).replace(QChar('\r'), QChar(' '));
+        if (oneLine != value) items.push_back({oneLine.trimmed(), anywhere});
+    };
+    for (const QString& s : secrets) add(s, true);
+    for (const QString& v : values) add(v, false);
+    // The longest first, so that a value holding another is masked whole.
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item& a, const Item& b) { return a.value.size() > b.value.size(); });
+    QString out = text;
+    for (const Item& item : items)
+        if (!item.value.isEmpty()) out = maskedOnce(out, item.value, item.anywhere);
+    return out;
+}
+
+Connection::Connection() = default;
 
 Connection::~Connection() {
     closeQuietly();
@@ -38,19 +84,30 @@ void Connection::open(const QString& connectionString, const QString& user, cons
     if (engine_) throw Error(errors::ObjectOpen, QStringLiteral("A conexão já está aberta."));
     if (!connectionString.isEmpty()) connectionString_ = connectionString;
     QStringList secrets;
+    QStringList values;
     if (!password.isEmpty()) secrets << password;
+    if (!user.isEmpty()) values << user;
     try {
         const ConnectionSettings settings = parseConnectionString(connectionString_);
         secrets << settings.secrets;
-        if (settings.provider == Provider::SQLite)
-            engine_ = detail::openSqlite(name_, settings);
-        else
-            engine_ = detail::openQtSql(name_, settings, user, password);
+        values << settings.values;
+        switch (settings.provider) {
+            case Provider::SQLite:
+                engine_ = detail::openSqlite(settings);
+                break;
+            case Provider::PostgreSQL:
+                engine_ = detail::openPostgres(settings, user, password);
+                break;
+            case Provider::Odbc:
+                engine_ = detail::openOdbc(settings, user, password);
+                break;
+        }
         provider_ = settings.provider;
         secrets_ = secrets;
+        values_ = values;
     } catch (const Error& e) {
         closeQuietly();
-        throw Error(e.number(), redacted(e.description(), secrets));
+        throw Error(e.number(), masked(e.description(), secrets, values));
     }
 }
 
@@ -61,14 +118,8 @@ void Connection::close() {
 
 void Connection::closeQuietly() noexcept {
     engine_.reset();
-    if (QSqlDatabase::contains(name_)) {
-        {
-            QSqlDatabase db = QSqlDatabase::database(name_, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name_);
-    }
     secrets_.clear();
+    values_.clear();
 }
 
 void Connection::requireOpen() const {
@@ -77,8 +128,8 @@ void Connection::requireOpen() const {
                     QStringLiteral("A operação não é permitida com a conexão fechada."));
 }
 
-void Connection::rethrowRedacted(const Error& e) const {
-    throw Error(e.number(), redacted(e.description(), secrets_));
+void Connection::rethrowMasked(const Error& e) const {
+    throw Error(e.number(), masked(e.description(), secrets_, values_));
 }
 
 qint64 Connection::execute(const QString& sql, const QVariantList& parameters) {
@@ -86,7 +137,7 @@ qint64 Connection::execute(const QString& sql, const QVariantList& parameters) {
     try {
         return engine_->execute(sql, parameters);
     } catch (const Error& e) {
-        rethrowRedacted(e);
+        rethrowMasked(e);
     }
 }
 
@@ -96,7 +147,7 @@ bool Connection::fetch(const QString& sql, const QVariantList& parameters, QStri
     try {
         return engine_->fetch(sql, parameters, names, rows);
     } catch (const Error& e) {
-        rethrowRedacted(e);
+        rethrowMasked(e);
     }
 }
 

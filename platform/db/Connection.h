@@ -1,11 +1,13 @@
 #pragma once
 // A connection to a database: SQLite file, PostgreSQL server or any ODBC data source, chosen by
-// the provider of its connection string (see ConnectionString.h). Each connection has a Qt SQL
-// connection of its own, under a name no other connection uses; it is removed on close.
+// the provider of its connection string (see ConnectionString.h), each through the database's own
+// client library.
 //
-// Every failure raises Error (see Error.h for the numbers). No password given in the connection
-// string or to open() appears in a failure's description; this layer writes no log.
+// Every failure raises Error (see Error.h for the numbers). No value of the connection string,
+// nor the user name or password given to open(), appears in a failure's description (each is
+// masked as ****); this layer writes no log.
 
+#include "platform/Export.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/Error.h"
 
@@ -26,7 +28,7 @@ enum class State { Closed = 0, Open = 1 };
 // Rows are always fetched to the client; the location is kept as set.
 enum class CursorLocation { Server = 2, Client = 3 };
 
-class Connection {
+class PLATFORM_EXPORT Connection {
 public:
     Connection();
     ~Connection();
@@ -69,18 +71,20 @@ public:
 private:
     void requireOpen() const;
     void closeQuietly() noexcept;
-    [[noreturn]] void rethrowRedacted(const Error& e) const;
+    [[noreturn]] void rethrowMasked(const Error& e) const;
 
-    QString name_;
     QString connectionString_;
     CursorLocation cursorLocation_ = CursorLocation::Server;
     int mode_ = 0;
     Provider provider_ = Provider::SQLite;
-    QStringList secrets_;
+    QStringList secrets_;  // passwords
+    QStringList values_;   // every other value of the string, and the user name
     std::unique_ptr<detail::Engine> engine_;
 };
 
-// Replaces every password of the list (three characters or more) by "****".
-QString redacted(QString text, const QStringList& secrets);
+// The text with every secret and every value masked as "****". A value is masked wherever it
+// stands apart from letters and digits (so "a" is masked in ' "a" ' but not in "casa"); a secret
+// of three characters or more is masked wherever it stands.
+QString masked(const QString& text, const QStringList& secrets, const QStringList& values);
 
 }  // namespace platform::db

@@ -12,7 +12,6 @@ namespace platform::db {
 namespace {
 
 struct Pair {
-    QString name;     // as written, trimmed
     QString key;      // case-folded, blanks removed
     QString value;    // braces removed, or trimmed
     qsizetype begin;  // span of the pair in the text, its semicolon included
@@ -86,7 +85,7 @@ std::vector<Pair> split(const QString& text) {
             value = text.mid(valueStart, i - valueStart).trimmed();
         }
         if (i < n) ++i;  // ';'
-        pairs.push_back({name, keyOf(name), value, begin, i, nameStart});
+        pairs.push_back({keyOf(name), value, begin, i, nameStart});
     }
     return pairs;
 }
@@ -99,32 +98,35 @@ int number(const Pair& pair, int lowest, int highest) {
     bool ok = false;
     const int value = pair.value.toInt(&ok);
     if (!ok || value < lowest || value > highest)
-        malformed(QStringLiteral("número inválido em \"%1\".").arg(pair.name));
+        malformed(QStringLiteral("número inválido na posição %1.").arg(pair.nameStart + 1));
     return value;
 }
 
-// The text without one pair.
-QString without(const QString& text, const Pair& pair) {
-    return text.left(pair.begin) + text.mid(pair.end);
+// The text without the pairs that `drop` picks.
+template <typename Drop>
+QString without(const QString& text, const std::vector<Pair>& pairs, Drop drop) {
+    QString rest;
+    qsizetype from = 0;
+    for (const Pair& pair : pairs) {
+        if (!drop(pair)) continue;
+        rest += text.mid(from, pair.begin - from);
+        from = pair.end;
+    }
+    return (rest + text.mid(from)).trimmed();
 }
 
-QString odbcDatabaseName(const QString& odbc) {
-    if (odbc.contains(QLatin1String("DRIVER="), Qt::CaseInsensitive) ||
-        odbc.contains(QLatin1String("SERVER="), Qt::CaseInsensitive))
-        return odbc;
-    std::vector<Pair> pairs;
-    try {
-        pairs = split(odbc);
-    } catch (const Error&) {
-        return odbc;  // the driver manager judges it
+bool isTimeoutKey(const QString& key) {
+    return key == QLatin1String("connecttimeout") || key == QLatin1String("commandtimeout");
+}
+
+void readTimeouts(const std::vector<const Pair*>& pairs, ConnectionSettings& settings) {
+    for (const Pair* p : pairs) {
+        if (!p) continue;
+        if (p->key == QLatin1String("connecttimeout"))
+            settings.connectTimeoutSeconds = number(*p, 0, 3600);
+        else if (p->key == QLatin1String("commandtimeout"))
+            settings.commandTimeoutSeconds = number(*p, 0, 24 * 3600);
     }
-    for (const Pair& pair : pairs) {
-        if (pair.key == QLatin1String("dsn") || pair.key == QLatin1String("filedsn")) {
-            const QString rest = without(odbc, pair).trimmed();
-            return rest.isEmpty() ? pair.value : pair.value + QChar(';') + rest;
-        }
-    }
-    return odbc;
 }
 
 }  // namespace
@@ -135,8 +137,11 @@ ConnectionSettings parseConnectionString(const QString& text) {
     if (pairs.empty()) malformed(QStringLiteral("nenhum par nome=valor."));
 
     ConnectionSettings settings;
-    for (const Pair& pair : pairs)
-        if (isSecretKey(pair.key) && !pair.value.isEmpty()) settings.secrets << pair.value;
+    for (const Pair& pair : pairs) {
+        if (pair.value.trimmed().isEmpty()) continue;
+        if (isSecretKey(pair.key)) settings.secrets << pair.value;
+        settings.values << pair.value;
+    }
 
     const Pair* providerPair = nullptr;
     for (const Pair& pair : pairs) {
@@ -153,16 +158,29 @@ ConnectionSettings parseConnectionString(const QString& text) {
         } else if (name == QLatin1String("odbc")) {
             settings.provider = Provider::Odbc;
         } else {
-            throw Error(
-                errors::UnknownProvider,
-                QStringLiteral("O provedor \"%1\" não é conhecido.").arg(providerPair->value));
+            throw Error(errors::UnknownProvider,
+                        QStringLiteral("O provedor da posição %1 da cadeia de conexão não é "
+                                       "conhecido.")
+                            .arg(providerPair->nameStart + 1));
         }
+        settings.values.removeOne(providerPair->value);  // a known name, nothing to hide
     }
 
     if (settings.provider == Provider::Odbc) {
-        settings.odbc = without(text, *providerPair).trimmed();
+        std::vector<const Pair*> timeouts;
+        for (const Pair& pair : pairs) {
+            if (!isTimeoutKey(pair.key)) continue;
+            for (const Pair* seen : timeouts)
+                if (seen->key == pair.key)
+                    malformed(
+                        QStringLiteral("nome repetido na posição %1.").arg(pair.nameStart + 1));
+            timeouts.push_back(&pair);
+        }
+        readTimeouts(timeouts, settings);
+        settings.odbc = without(text, pairs, [&](const Pair& pair) {
+            return &pair == providerPair || isTimeoutKey(pair.key);
+        });
         if (settings.odbc.isEmpty()) malformed(QStringLiteral("nada além do provedor ODBC."));
-        settings.odbcDatabaseName = odbcDatabaseName(settings.odbc);
         return settings;
     }
 
@@ -181,7 +199,8 @@ ConnectionSettings parseConnectionString(const QString& text) {
                                                       {"password", "password"},
                                                       {"pwd", "password"},
                                                       {"locktimeout", "locktimeout"},
-                                                      {"connecttimeout", "connecttimeout"}};
+                                                      {"connecttimeout", "connecttimeout"},
+                                                      {"commandtimeout", "commandtimeout"}};
         const auto& names = settings.provider == Provider::SQLite ? sqlite : postgres;
         const auto it = names.find(key);
         if (it == names.end()) return std::nullopt;
@@ -211,8 +230,7 @@ ConnectionSettings parseConnectionString(const QString& text) {
     }
     if (const Pair* p = value("host"); p && !p->value.isEmpty()) settings.host = p->value;
     if (const Pair* p = value("port")) settings.port = number(*p, 1, 65535);
-    if (const Pair* p = value("connecttimeout"))
-        settings.connectTimeoutSeconds = number(*p, 0, 3600);
+    readTimeouts({value("connecttimeout"), value("commandtimeout")}, settings);
     if (const Pair* p = value("user")) settings.user = p->value;
     if (const Pair* p = value("password")) settings.password = p->value;
     const Pair* database = value("database");

@@ -4,8 +4,9 @@
 //
 //   Provider=SQLite;Data Source=<file>[;Lock Timeout=<ms>]
 //   Provider=PostgreSQL;Host=<host>[;Port=<port>];Database=<name>[;User ID=<user>]
-//       [;Password=<password>][;Lock Timeout=<ms>][;Connect Timeout=<s>]
+//       [;Password=<password>][;Lock Timeout=<ms>][;Connect Timeout=<s>][;Command Timeout=<s>]
 //   Provider=ODBC;<the rest, handed to the ODBC driver manager as it stands>
+//       [;Connect Timeout=<s>][;Command Timeout=<s>]
 //
 // - Names are matched without regard to letter case or blanks ("data source", "DataSource");
 //   blanks around names and values are dropped. A value that holds a semicolon, or blanks at its
@@ -15,13 +16,17 @@
 //   another connection before it fails as busy (default 5000 ms).
 // - PostgreSQL: Host (also Server) defaults to localhost, Port to 5432; User ID also reads as
 //   User or Uid, Password as Pwd, Database as Initial Catalog. Lock Timeout (default 5000 ms,
-//   0 waits forever) is the server's lock_timeout; Connect Timeout is in seconds.
-// - ODBC: the string without its Provider pair goes to the driver manager unchanged (a DSN=
-//   pair is moved to the front, where the driver layer looks for it): Driver={...};Server=...,
-//   DSN=...;Uid=...;Pwd=..., FILEDSN=... Lock waits are then the data source's own settings.
+//   0 waits forever) is the server's lock_timeout.
+// - PostgreSQL and ODBC: Connect Timeout (seconds, default 15) bounds the opening; Command
+//   Timeout (seconds, default 30) bounds the wait for the server's next answer to a command,
+//   after which the command fails as timed out (-2147217871). 0 waits forever for either.
+// - ODBC: the string without its Provider, Connect Timeout and Command Timeout pairs goes to the
+//   driver manager unchanged: Driver={...};Server=..., DSN=...;Uid=...;Pwd=..., FILEDSN=...
+//   Lock waits are then the data source's own settings.
 // - A name that the provider does not know, a name given twice, a pair without "=", an
 //   unterminated brace, an empty string or a bad number is a malformed string (-2146825287);
-//   an unknown provider is -2146824582. Descriptions name the offending name, never a value.
+//   an unknown provider is -2146824582. Descriptions name a position, never a name or a value
+//   from the string.
 
 #include <QString>
 #include <QStringList>
@@ -38,13 +43,12 @@ struct ConnectionSettings {
     QString database;
     QString user;
     QString password;
-    int connectTimeoutSeconds = 0;  // 0: the driver's default
-    int lockTimeoutMs = 5000;       // SQLite and PostgreSQL
-    QString odbc;                   // ODBC: the string without its Provider pair
-    // ODBC: the database name for the Qt ODBC driver, which puts "DSN=" in front of a text that
-    // names neither a driver nor a server: the DSN value first, then the other pairs.
-    QString odbcDatabaseName;
-    QStringList secrets;  // every password value the string holds
+    int connectTimeoutSeconds = 15;  // PostgreSQL and ODBC; 0: no limit
+    int commandTimeoutSeconds = 30;  // PostgreSQL and ODBC; 0: no limit
+    int lockTimeoutMs = 5000;        // SQLite and PostgreSQL
+    QString odbc;                    // ODBC: the string without this layer's pairs
+    QStringList secrets;             // every password value the string holds
+    QStringList values;              // every value the string holds, for masking descriptions
 };
 
 // Throws Error (-2146825287 malformed, -2146824582 unknown provider).

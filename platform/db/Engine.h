@@ -1,6 +1,7 @@
 #pragma once
-// Inside the database layer: one engine per open connection runs the statements. Engines raise
-// Error with the engine's own description; the connection keeps passwords out of it.
+// Inside the database layer: one engine per open connection runs the statements, each on the
+// database's own client library (SQLite, libpq, the ODBC driver manager). Engines raise Error with
+// the engine's own description; the connection keeps the string's values out of it.
 
 #include "platform/db/ConnectionString.h"
 #include "platform/db/RowStore.h"
@@ -23,11 +24,15 @@ public:
     virtual qint64 execute(const QString& sql, const QVariantList& parameters) = 0;
 };
 
-// Opens the Qt SQL connection of the given name (already added) and returns its engine.
-// Throws Error when the database cannot be opened.
-std::unique_ptr<Engine> openSqlite(const QString& connectionName,
-                                   const ConnectionSettings& settings);
-std::unique_ptr<Engine> openQtSql(const QString& connectionName, const ConnectionSettings& settings,
-                                  const QString& user, const QString& password);
+// Each throws Error when the database cannot be opened. A user name or password given here
+// takes the place of the string's.
+std::unique_ptr<Engine> openSqlite(const ConnectionSettings& settings);
+std::unique_ptr<Engine> openPostgres(const ConnectionSettings& settings, const QString& user,
+                                     const QString& password);
+std::unique_ptr<Engine> openOdbc(const ConnectionSettings& settings, const QString& user,
+                                 const QString& password);
+
+// The number of a failure that a server or driver reported with an SQLSTATE (see Error.h).
+qint32 numberForState(const QString& state, const QString& text);
 
 }  // namespace platform::db::detail

@@ -9,9 +9,15 @@
 // | -2147467259  | 80004005 | the database or a table is busy or locked by another connection:  |
 // |              |          | SQLite 5 (busy) and 6 (locked); PostgreSQL 55P03 (lock not        |
 // |              |          | available), 40P01 (deadlock), 40001 (serialization failure);      |
-// |              |          | ODBC SQLSTATE HYT00/HYT01 (timeout), 40001, 40P01, 55P03, and a   |
-// |              |          | general error (HY000) whose text tells a lock time-out, deadlock  |
-// |              |          | or busy resource                                                  |
+// |              |          | ODBC SQLSTATE 40001, 40P01, 55P03, and a general error (HY000)    |
+// |              |          | whose text tells a lock time-out, deadlock or busy resource       |
+// | -2147217871  | 80040E31 | the command got no answer within the connection's Command Timeout |
+// |              |          | (a cancel request went to the server), or the server cancelled it |
+// |              |          | (PostgreSQL 57014; ODBC HYT00, HYT01, 57014)                      |
+// | -2146824579  | 800A0E7D | the connection is lost: the server ended it or stopped answering  |
+// |              |          | (PostgreSQL: the connection went bad, 57P01-57P03; ODBC: 08S01,   |
+// |              |          | 08003, 08007 or the connection reported dead). Every later        |
+// |              |          | command on the connection raises it again, same description       |
 // | -2147217900  | 80040E14 | a syntax error, or any other error the engine reports for the     |
 // |              |          | command (SQLite 1 and codes not named here; PostgreSQL classes    |
 // |              |          | 42 and others not named here; ODBC 42000, 42601 ...)              |
@@ -28,8 +34,8 @@
 // |              |          | class 28, "password authentication failed")                       |
 // | -2147217770  | 80040E96 | the database cannot be reached or opened: a missing SQLite file,  |
 // |              |          | a file that is not a database (SQLite 14, 26), a server that does |
-// |              |          | not answer, a lost connection (class 08), an ODBC driver or data  |
-// |              |          | source that cannot be loaded                                      |
+// |              |          | not answer the opening within Connect Timeout, other class 08     |
+// |              |          | states, an ODBC driver or data source that cannot be loaded       |
 // | -2147217906  | 80040E0E | the bookmark names no row of the record set                       |
 // | -2146825287  | 800A0BB9 | a malformed connection string or an argument out of range         |
 // | -2146824582  | 800A0E7A | the connection string names an unknown provider                   |
@@ -41,8 +47,10 @@
 // | 13           |          | a value read as a number or boolean that is neither               |
 //
 // Descriptions are the engine's own text where the engine produced the failure, otherwise a
-// Portuguese text of this layer, always on one line (it goes into one-line logs). A password given
-// to a connection never appears in a description.
+// Portuguese text of this layer, always on one line (it goes into one-line logs). No value of a
+// connection's string (nor the user name or password given to open) appears in a description.
+
+#include "platform/Export.h"
 
 #include <QString>
 
@@ -53,6 +61,8 @@ namespace platform::db {
 
 namespace errors {
 inline constexpr qint32 Locked = -2147467259;
+inline constexpr qint32 CommandTimeout = -2147217871;
+inline constexpr qint32 ConnectionLost = -2146824579;
 inline constexpr qint32 CommandError = -2147217900;
 inline constexpr qint32 NoSuchTable = -2147217865;
 inline constexpr qint32 NoSuchColumn = -2147217904;
@@ -72,7 +82,7 @@ inline constexpr qint32 InvalidUseOfNull = 94;
 inline constexpr qint32 TypeMismatch = 13;
 }  // namespace errors
 
-class Error : public std::exception {
+class PLATFORM_EXPORT Error : public std::exception {
 public:
     Error(qint32 number, const QString& description);
 

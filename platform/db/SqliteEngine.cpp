@@ -1,13 +1,14 @@
-// The SQLite engine: Qt's SQLite driver opens the file; statements run on its native handle, so
-// that each row goes from the engine straight into the row store without an object per cell.
+// The SQLite engine on the SQLite library: the file is opened read-write and never created, with
+// Lock Timeout as the busy timeout; each row goes from the engine straight into the row store
+// without an object per cell.
 
 #include "platform/db/Engine.h"
 #include "platform/db/Error.h"
 
+#include "platform/db/SqlText.h"
+
+#include <QFile>
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlDriver>
-#include <QSqlError>
 
 #include <sqlite3.h>
 
@@ -84,46 +85,35 @@ public:
 
     void bind(const QVariantList& parameters) {
         const int wanted = sqlite3_bind_parameter_count(stmt_);
-        if (wanted != parameters.size())
-            throw Error(errors::InvalidArgument,
-                        QStringLiteral("O comando espera %1 parâmetro(s) e recebeu %2.")
-                            .arg(wanted)
-                            .arg(parameters.size()));
+        if (wanted != parameters.size()) wrongValueCount(wanted, parameters.size());
         for (int i = 0; i < parameters.size(); ++i) {
             const QVariant& v = parameters[i];
             int rc;
-            if (v.isNull()) {
-                rc = sqlite3_bind_null(stmt_, i + 1);
-            } else {
-                switch (v.typeId()) {
-                    case QMetaType::Bool:
-                        rc = sqlite3_bind_int(stmt_, i + 1, v.toBool());
-                        break;
-                    case QMetaType::Int:
-                    case QMetaType::UInt:
-                    case QMetaType::Short:
-                    case QMetaType::UShort:
-                    case QMetaType::Long:
-                    case QMetaType::LongLong:
-                        rc = sqlite3_bind_int64(stmt_, i + 1, v.toLongLong());
-                        break;
-                    case QMetaType::Double:
-                    case QMetaType::Float:
-                        rc = sqlite3_bind_double(stmt_, i + 1, v.toDouble());
-                        break;
-                    case QMetaType::QByteArray: {
-                        const QByteArray b = v.toByteArray();
-                        rc = sqlite3_bind_blob64(stmt_, i + 1, b.constData(),
-                                                 sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
-                        break;
-                    }
-                    default: {
-                        const QByteArray t = v.toString().toUtf8();
-                        rc = sqlite3_bind_text64(stmt_, i + 1, t.constData(),
-                                                 sqlite3_uint64(t.size()), SQLITE_TRANSIENT,
-                                                 SQLITE_UTF8);
-                        break;
-                    }
+            switch (kindOf(v)) {
+                case ValueKind::Null:
+                    rc = sqlite3_bind_null(stmt_, i + 1);
+                    break;
+                case ValueKind::Boolean:
+                    rc = sqlite3_bind_int(stmt_, i + 1, v.toBool());
+                    break;
+                case ValueKind::Integer:
+                    rc = sqlite3_bind_int64(stmt_, i + 1, v.toLongLong());
+                    break;
+                case ValueKind::Real:
+                    rc = sqlite3_bind_double(stmt_, i + 1, v.toDouble());
+                    break;
+                case ValueKind::Bytes: {
+                    const QByteArray b = v.toByteArray();
+                    rc = sqlite3_bind_blob64(stmt_, i + 1, b.constData(), sqlite3_uint64(b.size()),
+                                             SQLITE_TRANSIENT);
+                    break;
+                }
+                case ValueKind::Text:
+                default: {
+                    const QByteArray t = parameterText(v);
+                    rc = sqlite3_bind_text64(stmt_, i + 1, t.constData(), sqlite3_uint64(t.size()),
+                                             SQLITE_TRANSIENT, SQLITE_UTF8);
+                    break;
                 }
             }
             if (rc != SQLITE_OK) fail(db_, rc);
@@ -138,6 +128,9 @@ private:
 class SqliteEngine final : public Engine {
 public:
     explicit SqliteEngine(sqlite3* db) : db_(db) {}
+    ~SqliteEngine() override { sqlite3_close_v2(db_); }
+    SqliteEngine(const SqliteEngine&) = delete;
+    SqliteEngine& operator=(const SqliteEngine&) = delete;
 
     bool fetch(const QString& sql, const QVariantList& parameters, QStringList& names,
                RowStore& rows) override {
@@ -198,28 +191,26 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Engine> openSqlite(const QString& connectionName,
-                                   const ConnectionSettings& settings) {
-    if (!QFileInfo(settings.file).isFile())
+std::unique_ptr<Engine> openSqlite(const ConnectionSettings& settings) {
+    // An existing path that is not a regular file (a folder, a pipe that would block the first
+    // read) is refused at once; a missing one is left to the open, which never creates a file.
+    const QFileInfo info(settings.file);
+    if (info.exists() && !info.isFile())
         throw Error(errors::CannotConnect,
-                    QStringLiteral("O arquivo de banco de dados \"%1\" não foi encontrado.")
-                        .arg(settings.file));
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
-    if (!db.isValid())
-        throw Error(errors::CannotConnect, QStringLiteral("O driver SQLite não está disponível."));
-    db.setDatabaseName(settings.file);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(settings.lockTimeoutMs));
-    if (!db.open()) {
-        const QSqlError e = db.lastError();
+                    QStringLiteral("O banco de dados indicado não é um arquivo comum."));
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(settings.file).constData(), &db,
+                                   SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString text = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        sqlite3_close_v2(db);
         throw Error(errors::CannotConnect,
-                    e.databaseText().isEmpty() ? e.text() : e.databaseText());
+                    QStringLiteral("O arquivo de banco de dados não foi encontrado ou não pôde ser "
+                                   "aberto (%1).")
+                        .arg(text));
     }
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        throw Error(errors::CannotConnect,
-                    QStringLiteral("O driver SQLite não expõe sua conexão."));
-    sqlite3* native = *static_cast<sqlite3* const*>(handle.constData());
-    auto engine = std::make_unique<SqliteEngine>(native);
+    sqlite3_busy_timeout(db, settings.lockTimeoutMs);
+    auto engine = std::make_unique<SqliteEngine>(db);
     // Opening does not read the file: a first read tells a database from any other file.
     QStringList names;
     RowStore rows;

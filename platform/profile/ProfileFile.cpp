@@ -1,12 +1,11 @@
 #include "platform/profile/ProfileFile.h"
 
+#include "platform/profile/WholeFile.h"
 #include "platform/profile/Windows1252.h"
 
-#include <QFile>
-#include <QSaveFile>
-#include <QScopeGuard>
-
 #include <QElapsedTimer>
+#include <QFile>
+#include <QScopeGuard>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -126,6 +125,21 @@ std::optional<SectionSpan> locate(QByteArrayView content, QByteArrayView section
 
 bool endsWithLineEnd(QByteArrayView bytes) { return bytes.isEmpty() || bytes.back() == '\n'; }
 
+bool hasLineBreak(QByteArrayView text) {
+    return text.contains('\r') || text.contains('\n');
+}
+
+// The text with each CR, LF or CR LF made one blank, so that it stays on its line.
+QByteArray oneLine(QByteArrayView text) {
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        out.append(text[i] == '\r' || text[i] == '\n' ? ' ' : text[i]);
+    }
+    return out;
+}
+
 }  // namespace
 
 std::optional<QByteArrayView> findValue(QByteArrayView content, QByteArrayView section,
@@ -149,6 +163,13 @@ std::optional<QByteArrayView> findValue(QByteArrayView content, QByteArrayView s
 
 QByteArray withValue(QByteArrayView content, QByteArrayView section, QByteArrayView key,
                      std::optional<QByteArrayView> value) {
+    // A line break in a name or a value would write lines of its own (sections and entries that
+    // nobody asked for): each one becomes a blank.
+    if (hasLineBreak(section) || hasLineBreak(key) || (value && hasLineBreak(*value))) {
+        const QByteArray oneLineValue = value ? oneLine(*value) : QByteArray();
+        return withValue(content, oneLine(section), oneLine(key),
+                         value ? std::optional<QByteArrayView>(oneLineValue) : std::nullopt);
+    }
     const std::optional<SectionSpan> span = locate(content, section, key);
     QByteArray out;
     if (span && span->keyLine >= 0) {
@@ -181,13 +202,6 @@ QByteArray withValue(QByteArrayView content, QByteArrayView section, QByteArrayV
 
 namespace {
 
-bool readAll(const QString& file, QByteArray& bytes) {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    bytes = f.readAll();
-    return true;
-}
-
 // A file without any write permission bit is read-only for everybody, root included, as a file
 // with the read-only attribute is.
 bool isReadOnly(const QString& file) {
@@ -200,12 +214,13 @@ bool isReadOnly(const QString& file) {
 // Opens the file (creating it when missing) and takes an exclusive lock on the file itself, so
 // that writers of every user exclude each other without another file in the folder. A writer
 // that replaced the file meanwhile leaves the lock on the old file: then the file now there is
-// locked instead. The descriptor, or -1 after 30 s or when the file cannot be opened.
+// locked instead. The descriptor, or -1 after 30 s or when the file cannot be opened or is not a
+// regular file.
 int lockFile(const QByteArray& path) {
     QElapsedTimer waited;
     waited.start();
     for (;;) {
-        const int fd = ::open(path.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+        const int fd = platform::openRegular(path, O_RDONLY | O_CREAT, 0666);
         if (fd < 0) return -1;
         while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             if ((errno != EWOULDBLOCK && errno != EINTR) || waited.hasExpired(30000)) {
@@ -230,7 +245,7 @@ int readString(const QString& file, const QString& section, const QString& key,
     if (size <= 0) return 0;
     QString value = defaultValue;
     QByteArray bytes;
-    if (!file.isEmpty() && readAll(file, bytes)) {
+    if (!file.isEmpty() && platform::readRegularFile(file, bytes)) {
         if (const auto found = findValue(bytes, toWindows1252(section), toWindows1252(key)))
             value = fromWindows1252(*found);
     }
@@ -247,7 +262,7 @@ bool writeString(const QString& file, const QString& section, const QString& key
     const auto unlock = qScopeGuard([lock] { ::close(lock); });
 
     QByteArray before;
-    if (!readAll(file, before)) return false;
+    if (!platform::readRegularFile(file, before)) return false;
     std::optional<QByteArray> encoded;
     if (value) encoded = toWindows1252(*value);
     const QByteArray after =
@@ -255,16 +270,11 @@ bool writeString(const QString& file, const QString& section, const QString& key
                   encoded ? std::optional<QByteArrayView>(*encoded) : std::nullopt);
     if (after == before) return true;
 
-    QSaveFile save(file);
-    // Where no temporary file can be made beside it (a folder the user may not write to), the
-    // file is written in place, as the classic profile functions do.
-    save.setDirectWriteFallback(true);
-    if (!save.open(QIODevice::WriteOnly)) return false;
-    if (save.write(after) != after.size()) {
-        save.cancelWriting();
-        return false;
-    }
-    return save.commit();
+    const int error = platform::replaceFile(file, after);
+    if (error == 0) return true;
+    // Where no new file can be made beside it (a folder the user may not write to), the file is
+    // written in place, as the classic profile functions do.
+    return (error == EACCES || error == EPERM) && platform::writeInPlace(file, after) == 0;
 }
 
 }  // namespace platform::profile

@@ -7,14 +7,17 @@
 //   it the first matching key, wins;
 // - lines end in CR LF; the text on disk is Windows-1252 (UTF-8 in memory);
 // - a write replaces an existing entry's line in place, adds a new key after the last line of its
-//   section, and appends a missing section at the end of the file; every other line is kept byte for
-//   byte; a write without a value removes the entry.
+//   section, and appends a missing section at the end of the file; every other line is kept byte
+//   for byte; a write without a value removes the entry;
+// - a write never puts a line break inside a section name, a key or a value: each CR, LF or CR LF
+//   in them is written as one blank, so no text can add lines of its own to the file.
 //
-// The parsing and editing are pure functions over the file's bytes (ProfileText); the file
-// functions add the disk: a write locks the file itself, re-reads it and replaces it through a
-// temporary file and an atomic rename, so two writers never lose each other's entries and a crash
-// never leaves half a file. In a folder where no temporary file can be made, a writable file is
-// written in place.
+// The parsing and editing are pure functions over the file's bytes; the file
+// functions add the disk: a write locks the file itself, re-reads it and replaces it whole
+// (WholeFile.h), so two writers never lose each other's entries and a killed write leaves the old
+// file or the new one, and no other file. In a folder where no new file can be made, a writable
+// file is written in place. Only regular files are read or written: a pipe or a device in place of
+// the file reads as a missing file and fails a write, at once.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -30,7 +33,8 @@ namespace platform::profile {
 std::optional<QByteArrayView> findValue(QByteArrayView content, QByteArrayView section,
                                         QByteArrayView key);
 
-// The bytes of the file after writing the entry; without a value, after removing it.
+// The bytes of the file after writing the entry; without a value, after removing it. Line breaks
+// in the names and the value become blanks.
 QByteArray withValue(QByteArrayView content, QByteArrayView section, QByteArrayView key,
                      std::optional<QByteArrayView> value);
 

@@ -23,8 +23,8 @@ QString SettingsStore::filePath(const QString& application) const {
     return folder_ + QChar('/') + application + QStringLiteral(".ini");
 }
 
-QString SettingsStore::value(const QString& application, const QString& section,
-                             const QString& key, const QString& defaultValue) const {
+QString SettingsStore::value(const QString& application, const QString& section, const QString& key,
+                             const QString& defaultValue) const {
     const QString path = filePath(application);
     if (!QFile::exists(path)) return defaultValue;
     QSettings settings(path, QSettings::IniFormat);
@@ -32,13 +32,15 @@ QString SettingsStore::value(const QString& application, const QString& section,
 }
 
 // Creates the folder (0700) and an empty file (0600) before QSettings first writes it; QSettings
-// keeps the permissions of a file that exists.
+// keeps the permissions of a file that exists. A folder of this user's that others may enter
+// (left by another program, or made by hand) is made private again; a folder of another user's is
+// left as it is.
 bool SettingsStore::prepareFile(const QString& path) const {
     const QByteArray folder = QFile::encodeName(folder_);
-    if (!QDir(folder_).exists()) {
-        if (!QDir().mkpath(folder_)) return false;
-        ::chmod(folder.constData(), 0700);
-    }
+    if (!QDir(folder_).exists() && !QDir().mkpath(folder_)) return false;
+    struct stat st {};
+    if (::stat(folder.constData(), &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077))
+        ::chmod(folder.constData(), st.st_mode & 0700);
     const QByteArray file = QFile::encodeName(path);
     const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) return false;
@@ -47,8 +49,8 @@ bool SettingsStore::prepareFile(const QString& path) const {
     return true;
 }
 
-bool SettingsStore::setValue(const QString& application, const QString& section,
-                             const QString& key, const QString& value) {
+bool SettingsStore::setValue(const QString& application, const QString& section, const QString& key,
+                             const QString& value) {
     return setValues(application, section, {{key, value}});
 }
 

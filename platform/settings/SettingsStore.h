@@ -2,7 +2,8 @@
 // The per-user settings store: text values addressed by application, section and key. Each
 // application is one INI file, <folder>/<application>.ini, one group per section; the folder is
 // $XDG_CONFIG_HOME/qv-suite (~/.config/qv-suite by default). Files and folder are readable by their
-// user alone (0600 and 0700), because the store may hold a password.
+// user alone (0600 and 0700), because the store may hold a password: a write makes an existing
+// folder of the user's private again.
 //
 // Nothing is cached: every read and write goes to the file, so that several programs of the suite
 // see each other's values at once.

@@ -99,8 +99,5 @@ inline void releaseTableLock(platform::db::Connection& holder) {
 // CI, where a PostgreSQL or ODBC test must never be skipped).
 #define REQUIRE_ENGINE(var, engine, folder, lockTimeoutMs)                                \
     const auto var##_opt = ::testing_support::engineSetup(engine, folder, lockTimeoutMs); \
-    if (!var##_opt) {                                                                     \
-        if (::testing_support::underCi()) FAIL() << "no test PostgreSQL server";          \
-        GTEST_SKIP() << "no test PostgreSQL server (run the tests through test.sh)";      \
-    }                                                                                     \
+    if (!var##_opt) SKIP_WITHOUT_PG_SERVER();                                             \
     const ::testing_support::EngineSetup& var = *var##_opt

@@ -28,9 +28,11 @@ struct LauncherTestContext {
 
     // Brazilian regional settings in the store, which the sign-in accepts without a question.
     void useBrazilianFormats() {
-        const std::pair<const char*, const char*> formats[] = {
-            {"ShortDateFormat", "dd/MM/yyyy"}, {"DecimalSymbol", ","}, {"GroupingSymbol", "."},
-            {"MonetaryDecimalSymbol", ","},    {"MonetaryGroupingSymbol", "."}};
+        const std::pair<const char*, const char*> formats[] = {{"ShortDateFormat", "dd/MM/yyyy"},
+                                                               {"DecimalSymbol", ","},
+                                                               {"GroupingSymbol", "."},
+                                                               {"MonetaryDecimalSymbol", ","},
+                                                               {"MonetaryGroupingSymbol", "."}};
         for (const auto& [key, value] : formats)
             settings.setValue(QStringLiteral("Regional"), QStringLiteral("Formats"),
                               QString::fromLatin1(key), QString::fromLatin1(value));
@@ -42,8 +44,13 @@ struct LauncherTestContext {
     platform::SettingsStore settings{dir.path() + QStringLiteral("/settings")};
     platform::FixedClock clock{QDateTime(QDate(2024, 12, 25), QTime(14, 3, 7))};
     RecordingStarter starter;
-    qv::AppContext ctx{ui,       settings,        clock, starter, suiteRoot + QStringLiteral("/QV"),
-                       QStringLiteral("QV-K7"), QVersionNumber(1, 0, 1)};
+    qv::AppContext ctx{ui,
+                       settings,
+                       clock,
+                       starter,
+                       suiteRoot + QStringLiteral("/QV"),
+                       QStringLiteral("QV-K7"),
+                       QVersionNumber(1, 0, 1)};
 };
 
 }  // namespace testing_support

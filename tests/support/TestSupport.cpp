@@ -7,8 +7,14 @@
 #include <filesystem>
 #include <system_error>
 
+#include <csignal>
+#include <random>
+
+#include <QScopeGuard>
+
 #include <grp.h>
 #include <pwd.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +30,18 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(bytes);
+}
+
+ScopedEnv::ScopedEnv(const char* name, const QString& value)
+    : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+    qputenv(name, value.toLocal8Bit());
+}
+
+ScopedEnv::~ScopedEnv() {
+    if (had_)
+        qputenv(name_, old_);
+    else
+        qunsetenv(name_);
 }
 
 std::optional<PgServer> pgServer() {
@@ -64,6 +82,47 @@ std::optional<bool> asUnprivileged(const std::function<bool()>& probe, const QSt
     return WEXITSTATUS(status) == 1;
 }
 
-bool underCi() { return qEnvironmentVariable("CI") == QLatin1String("true"); }
+std::optional<bool> inChildWithin(const std::function<bool()>& work, int ms) {
+    const pid_t child = ::fork();
+    if (child < 0) return std::nullopt;
+    if (child == 0) ::_exit(work() ? 1 : 0);
+    int status = 0;
+    for (int waited = 0; waited <= ms; waited += 5) {
+        if (::waitpid(child, &status, WNOHANG) == child)
+            return WIFEXITED(status) && WEXITSTATUS(status) == 1;
+        ::usleep(5000);
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    return std::nullopt;
+}
+
+int killAtRandom(const std::function<void()>& writeForever, const std::function<bool()>& check,
+                 int kills, int maxDelayUs) {
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<int> delay(0, maxDelayUs);
+    // Orphans of a killed writer (helpers it started) become our children, to be waited for.
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    const auto notReaper = qScopeGuard([] { ::prctl(PR_SET_CHILD_SUBREAPER, 0); });
+    for (int i = 0; i < kills; ++i) {
+        const pid_t child = ::fork();
+        if (child < 0) return i;
+        if (child == 0) {
+            writeForever();
+            ::_exit(0);
+        }
+        ::usleep(useconds_t(delay(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        while (::waitpid(-1, &status, 0) > 0) {
+        }
+        if (!check()) return i;
+    }
+    return kills;
+}
+
+bool underCi() {
+    return qEnvironmentVariable("CI") == QLatin1String("true");
+}
 
 }  // namespace testing_support

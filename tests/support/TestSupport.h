@@ -31,16 +31,46 @@ std::optional<PgServer> pgServer();
 // user first. Nothing when the switch of user is impossible. The probe must not touch Qt's GUI.
 std::optional<bool> asUnprivileged(const std::function<bool()>& probe, const QString& handOver);
 
+// Runs `work` in a child process and waits for it at most `ms` milliseconds: its result, or nothing
+// when it did not end in time (the child is then killed). The work must not touch Qt's GUI.
+std::optional<bool> inChildWithin(const std::function<bool()>& work, int ms);
+
+// Kills a writer at random moments: `kills` times starts `writeForever` in a child process, kills
+// it (SIGKILL) after a random delay of up to `maxDelayUs` microseconds, waits for it and for any
+// process it left behind, then calls `check`. Stops at the first check that fails; the number of
+// checks that held. The test program must have no other child processes.
+int killAtRandom(const std::function<void()>& writeForever, const std::function<bool()>& check,
+                 int kills, int maxDelayUs);
+
 // True under CI (CI=true), where a test that cannot reach its server must fail, not skip.
 bool underCi();
 
+// Sets an environment variable for the life of the object, then restores it (or unsets it).
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QString& value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
+
 }  // namespace testing_support
 
-// Skips the test when the PostgreSQL server is not there, except under CI, where it fails.
-#define REQUIRE_PG_SERVER(var)                                                       \
-    const auto var##_opt = ::testing_support::pgServer();                            \
-    if (!var##_opt) {                                                                \
+// Ends the test (or SetUp) because the PostgreSQL server is not there: skipped locally, failed
+// under CI, where a PostgreSQL or ODBC test must never be skipped.
+#define SKIP_WITHOUT_PG_SERVER()                                                     \
+    do {                                                                             \
         if (::testing_support::underCi()) FAIL() << "no test PostgreSQL server";     \
         GTEST_SKIP() << "no test PostgreSQL server (run the tests through test.sh)"; \
-    }                                                                                \
+    } while (false)
+
+// The PostgreSQL server into var, or SKIP_WITHOUT_PG_SERVER().
+#define REQUIRE_PG_SERVER(var)                            \
+    const auto var##_opt = ::testing_support::pgServer(); \
+    if (!var##_opt) SKIP_WITHOUT_PG_SERVER();             \
     const ::testing_support::PgServer& var = *var##_opt

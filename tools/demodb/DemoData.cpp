@@ -9,14 +9,15 @@ namespace demodb {
 
 namespace {
 
-int digitAt(const QString& digits, int i) {
-    return digits[i].digitValue();
+// A digit counts its value, a capital letter (in the new alphanumeric CNPJ) its code minus 48.
+int valueAt(const QString& characters, int i) {
+    return characters[i].unicode() - u'0';
 }
 
 // d = 11 - (weighted sum mod 11), or 0 when the remainder is under 2.
 int mod11(const QString& digits, const int* weights) {
     int sum = 0;
-    for (int i = 0; i < digits.size(); ++i) sum += digitAt(digits, i) * weights[i];
+    for (int i = 0; i < digits.size(); ++i) sum += valueAt(digits, i) * weights[i];
     const int r = sum % 11;
     return r < 2 ? 0 : 11 - r;
 }
@@ -159,6 +160,13 @@ QString cnpjOf(int index) {
     const QString base = cnpjBase(index) + u("0001");
     return formatCnpj(base + cnpjCheckDigits(base));
 }
+// A number of the alphanumeric kind: the third to fifth places of the base become letters (digit
+// d becomes the letter d places after A), so it stays unique and differs from every all-digit one.
+QString alphanumericCnpjOf(int index) {
+    QString base = cnpjBase(index) + u("0001");
+    for (int i = 2; i < 5; ++i) base[i] = QChar(u'A' + base[i].digitValue());
+    return formatCnpj(base + cnpjCheckDigits(base));
+}
 
 QString phone(Rng& rng, int ddd) {
     if (rng.chance(60))
@@ -170,6 +178,54 @@ QString phone(Rng& rng, int ddd) {
         .arg(ddd)
         .arg(rng.below(4000) + 2000)
         .arg(digits(std::uint64_t(rng.below(10000)), 4));
+}
+
+// The parties every demo database starts with: the two of the examples, several that share the
+// surname SILVA (a name search lists them; SILVEIRA is no match), disabled ones, and companies
+// with alphanumeric CNPJs.
+enum class Document { Cpf, Cnpj, AlphanumericCnpj };
+struct FixedParty {
+    const char* tipo;
+    const char* nome;
+    const char* apelido;  // nullptr: null
+    Document document;
+    const char* fone;
+    const char* ender;
+    const char* bairro;
+    const char* cidade;
+    const char* uf;
+    const char* desabilitado;
+};
+
+constexpr std::array<FixedParty, 12> kFixedParties{{
+    {"C", "JOSÉ DA SILVA", "ZÉ", Document::Cpf, "(11) 98765-4321", "RUA DAS FLORES, 123", "CENTRO",
+     "SÃO PAULO", "SP", "N"},
+    {"F", "COMERCIAL EXEMPLO LTDA", "EXEMPLO", Document::Cnpj, "(41) 3322-1100",
+     "AVENIDA SETE DE SETEMBRO, 1500", "CENTRO", "CURITIBA", "PR", "N"},
+    {"C", "MARIA APARECIDA DA SILVA", "CIDA", Document::Cpf, "(11) 97654-3210",
+     "RUA JOSÉ BONIFÁCIO, 45", "VILA MARIANA", "SÃO PAULO", "SP", "N"},
+    {"C", "JOÃO CARLOS SILVA", nullptr, Document::Cpf, "(21) 2555-0199",
+     "AVENIDA GETÚLIO VARGAS, 980", "CENTRO", "NITERÓI", "RJ", "N"},
+    {"C", "ANTÔNIO SILVA PEREIRA", "TONHÃO", Document::Cpf, "(31) 99123-4567",
+     "RUA DAS ACÁCIAS, 12", "SANTO ANTÔNIO", "BELO HORIZONTE", "MG", "N"},
+    {"C", "JOSÉ DA SILVA JÚNIOR", "JUNINHO", Document::Cpf, "(11) 3456-7890", "RUA DAS FLORES, 125",
+     "CENTRO", "SÃO PAULO", "SP", "S"},
+    {"C", "CONCEIÇÃO SILVEIRA", nullptr, Document::Cpf, "(48) 3222-1010", "RUA TIRADENTES, 300",
+     "CENTRO", "FLORIANÓPOLIS", "SC", "N"},
+    {"F", "SILVA & SOUZA COMÉRCIO DE PNEUS LTDA", "PNEUS SILVA", Document::AlphanumericCnpj,
+     "(19) 3233-4455", "AVENIDA BRASIL, 2100", "JARDIM AMÉRICA", "CAMPINAS", "SP", "N"},
+    {"F", "FARMÁCIA SÃO JOÃO LTDA", "DROGARIA SÃO JOÃO", Document::AlphanumericCnpj,
+     "(51) 3025-7788", "RUA DOS ANDRADAS, 1001", "CENTRO", "PORTO ALEGRE", "RS", "N"},
+    {"F", "AÇOUGUE E MERCEARIA IRMÃOS GONÇALVES", "IRMÃOS GONÇALVES", Document::Cnpj,
+     "(71) 3321-6543", "TRAVESSA SÃO JOÃO, 7", "BOA VISTA", "SALVADOR", "BA", "S"},
+    {"F", "ESTRELA DO SUL TECNOLOGIA LTDA", "ESTRELA DO SUL", Document::AlphanumericCnpj,
+     "(41) 3030-2020", "RUA XV DE NOVEMBRO, 500", "CENTRO", "CURITIBA", "PR", "N"},
+    {"C", "LUÍS FERNANDO DA SILVA", "NANDO", Document::Cpf, nullptr, nullptr, "CENTRO",
+     "RIBEIRÃO PRETO", "SP", "N"},
+}};
+
+QVariant orNull(const char* text) {
+    return text ? QVariant(u(text)) : QVariant();
 }
 
 }  // namespace
@@ -209,32 +265,21 @@ std::vector<User> users() {
     };
 }
 
+int fixedPartyCount() {
+    return int(kFixedParties.size());
+}
+
 QVariantList party(int index) {
     const QString codigo = QString::number(index + 1);
-    if (index == 0)
-        return {codigo,
-                u("C"),
-                u("JOSÉ DA SILVA"),
-                u("ZÉ"),
-                cpfOf(0),
-                u("(11) 98765-4321"),
-                u("RUA DAS FLORES, 123"),
-                u("CENTRO"),
-                u("SÃO PAULO"),
-                u("SP"),
-                u("N")};
-    if (index == 1)
-        return {codigo,
-                u("F"),
-                u("COMERCIAL EXEMPLO LTDA"),
-                u("EXEMPLO"),
-                cnpjOf(1),
-                u("(41) 3322-1100"),
-                u("AVENIDA SETE DE SETEMBRO, 1500"),
-                u("CENTRO"),
-                u("CURITIBA"),
-                u("PR"),
-                u("N")};
+    if (index < fixedPartyCount()) {
+        const FixedParty& p = kFixedParties[std::size_t(index)];
+        const QString docto = p.document == Document::Cpf    ? cpfOf(index)
+                              : p.document == Document::Cnpj ? cnpjOf(index)
+                                                             : alphanumericCnpjOf(index);
+        return {codigo,      u(p.tipo),      u(p.nome),        orNull(p.apelido),
+                docto,       orNull(p.fone), orNull(p.ender),  u(p.bairro),
+                u(p.cidade), u(p.uf),        u(p.desabilitado)};
+    }
 
     Rng rng(0x51E1EC7042ull ^ (std::uint64_t(index) * 0x9E3779B97F4A7C15ull));
     const City& city = rng.pick(kCities);
@@ -252,7 +297,8 @@ QVariantList party(int index) {
             nome = business + u(" ") + word + u(" ") + form;
             apelido = rng.chance(85) ? business + u(" ") + word : QString();
         }
-        docto = cnpjOf(index);
+        // One company in ten has a number of the alphanumeric kind.
+        docto = index % 10 == 3 ? alphanumericCnpjOf(index) : cnpjOf(index);
     } else {
         QString first;
         nome = personName(rng, rng.chance(50), first);
@@ -289,6 +335,7 @@ std::vector<CardOperator> cardOperators() {
         {2, u("PAGFACIL"), u("PAGFÁCIL MEIOS DE PAGAMENTO")},
         {3, u("BANCARD"), u("BANCARD CRÉDITO E DÉBITO")},
         {4, QString(), u("VALE-ALIMENTAÇÃO (SEM MODO DE PESQUISA)")},
+        {5, u("ALELO"), u("ALELO REFEIÇÃO E ALIMENTAÇÃO")},
     };
 }
 

@@ -9,7 +9,8 @@
 
 namespace demodb {
 
-// Check digits by the mod-11 rule of the Brazilian documents; the texts are digits only.
+// Check digits by the mod-11 rule of the Brazilian documents. The CNPJ base may hold capital
+// letters (the alphanumeric kind), which count their character code minus 48.
 QString cpfCheckDigits(const QString& nineDigits);
 QString cnpjCheckDigits(const QString& twelveDigits);
 // Punctuated: 123.456.789-09 and 12.345.678/0001-95.
@@ -24,11 +25,14 @@ struct User {
 };
 std::vector<User> users();
 
-// The party of the given position (from 0): the first two are fixed (a person with CPF
-// 123.456.789-09 and a company with CNPJ 12.345.678/0001-95), the rest generated. Ten values in
-// the order of the columns cf_codigo, cf_tipo, cf_nome, cf_apelido, cf_docto, cf_fone, cf_ender,
-// cf_bairro, cf_cidade, cf_uf, cf_desabilitado (a null is an invalid QVariant).
+// The party of the given position (from 0): the first fixedPartyCount() are fixed (among them a
+// person with CPF 123.456.789-09, a company with CNPJ 12.345.678/0001-95, several people named
+// SILVA, disabled parties and companies with alphanumeric CNPJs), the rest generated (about one
+// company in ten with an alphanumeric CNPJ). Eleven values in the order of the columns cf_codigo,
+// cf_tipo, cf_nome, cf_apelido, cf_docto, cf_fone, cf_ender, cf_bairro, cf_cidade, cf_uf,
+// cf_desabilitado (a null is an invalid QVariant). Documents are unique across positions.
 QVariantList party(int index);
+int fixedPartyCount();
 inline constexpr int kPartyColumns = 11;
 
 struct Parameter {

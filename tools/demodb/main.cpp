@@ -10,6 +10,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/Recordset.h"
 #include "tools/demodb/DemoData.h"
 
 #include <QCommandLineParser>
@@ -26,9 +27,10 @@ using platform::db::Connection;
 
 constexpr int kRowsPerInsert = 200;
 
-void runSchema(Connection& cn) {
-    QFile file(QStringLiteral(":/demodb/schema.sql"));
-    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("schema script missing");
+// Runs a script of the resources: one statement per ";" at a line end, "--" comment lines.
+void runScript(Connection& cn, const QString& name) {
+    QFile file(QStringLiteral(":/demodb/") + name);
+    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("script missing");
     QString statement;
     for (const QString& line : QString::fromUtf8(file.readAll()).split(QChar('\n'))) {
         const QString bare = line.trimmed();
@@ -84,6 +86,33 @@ void fill(Connection& cn, int parties) {
                     card.descricao});
     insertParties(cn, parties);
     cn.execute(QStringLiteral("COMMIT"));
+}
+
+// The searches by name and alias compare cf_nome and cf_apelido with like '%KEY%': trigram
+// indexes on the columns themselves serve them. The extension pg_trgm is made when missing (in
+// the schema public, so that every schema of the database shares it); without it the searches
+// scan the table, and the database is built all the same.
+void addTrigramIndexes(Connection& cn) {
+    try {
+        cn.execute(QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm WITH SCHEMA public"));
+    } catch (const platform::db::Error&) {
+        // Made meanwhile by another builder, or present in another schema: looked up below.
+    }
+    platform::db::Recordset rs;
+    rs.open(QStringLiteral("SELECT quote_ident(n.nspname) AS esquema FROM pg_extension e JOIN "
+                           "pg_namespace n ON n.oid = e.extnamespace WHERE e.extname = 'pg_trgm'"),
+            cn);
+    if (rs.eof()) {
+        QTextStream(stderr) << "qv-demodb: the extension pg_trgm cannot be made here; the "
+                               "searches by name and alias will scan the table."
+                            << Qt::endl;
+        return;
+    }
+    const QString opclass =
+        rs.field(QStringLiteral("esquema")).text() + QStringLiteral(".gin_trgm_ops");
+    for (const char* column : {"cf_nome", "cf_apelido"})
+        cn.execute(QStringLiteral("CREATE INDEX clifor_%1_trgm ON clifor USING gin (%2 %3)")
+                       .arg(QLatin1String(column).mid(3), QLatin1String(column), opclass));
 }
 
 int fail(const QString& message) {
@@ -163,8 +192,13 @@ int main(int argc, char** argv) {
             for (const char* table : {"pos", "parametros", "clifor", "usuario_system"})
                 cn.execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(table)));
         }
-        runSchema(cn);
+        runScript(cn, QStringLiteral("schema.sql"));
         fill(cn, partyCount);
+        runScript(cn, QStringLiteral("indexes.sql"));
+        if (cn.provider() == platform::db::Provider::PostgreSQL) {
+            addTrigramIndexes(cn);
+            cn.execute(QStringLiteral("ANALYZE clifor"));
+        }
         QTextStream(stdout) << "Demo database built: " << demodb::users().size() << " users, "
                             << partyCount << " parties." << Qt::endl;
     } catch (const platform::db::Error& e) {

@@ -38,5 +38,3 @@ CREATE TABLE pos (
     pos_abrev     VARCHAR(20),
     pos_descricao VARCHAR(60)
 );
-
-CREATE INDEX clifor_docto ON clifor (cf_docto);

@@ -47,6 +47,16 @@ TEST_F(ConfigStore, WritePadsToOneHundredAndReadsBackBare) {
     EXPECT_TRUE(t.ui.boxes().empty());
 }
 
+// A typed server name cannot add lines to the file: its line breaks are written as blanks.
+TEST_F(ConfigStore, LineBreaksInAValueAddNoLines) {
+    const QByteArray before = readBytes(t.ctx.strArquivoINI);
+    qv::GravaINI(t.ctx, "Conexao", "Nome", "X\r\n[Conexao]\r\nBanco=Oracle");
+    EXPECT_EQ(readBytes(t.ctx.strArquivoINI),
+              before + "Nome=X [Conexao] Banco=Oracle" + QByteArray(74, ' ') + "\r\n");
+    EXPECT_EQ(qv::LeINI(t.ctx, "Conexao", "Banco"), "Access");
+    EXPECT_TRUE(t.ui.boxes().empty());
+}
+
 TEST_F(ConfigStore, FailedWriteShowsTheIniBoxAndGoesOn) {
     const QByteArray before = readBytes(t.ctx.strArquivoINI);
     QFile::setPermissions(t.ctx.strArquivoINI, QFile::ReadOwner);
@@ -57,9 +67,10 @@ TEST_F(ConfigStore, FailedWriteShowsTheIniBoxAndGoesOn) {
     EXPECT_EQ(box.title, "INI");
     EXPECT_EQ(box.icon, platform::BoxIcon::Stop);
     EXPECT_EQ(box.buttons, platform::BoxButtons::Ok);
-    EXPECT_EQ(box.text, "Ocorreu um erro na gravação do registro interno!\rCabeçalho: Conexao\r"
-                        "Chave: Nome\rValor: ALFA" +
-                            QString(96, ' ') + "\rArquivo: " + t.ctx.strArquivoINI);
+    EXPECT_EQ(box.text,
+              "Ocorreu um erro na gravação do registro interno!\rCabeçalho: Conexao\r"
+              "Chave: Nome\rValor: ALFA" +
+                  QString(96, ' ') + "\rArquivo: " + t.ctx.strArquivoINI);
 
     // No configuration file chosen: the write fails the same way.
     t.ui.clear();

@@ -1,5 +1,7 @@
 #include "launcher/core/Keys.h"
+#include "launcher/core/Published.h"
 #include "launcher/core/Startup.h"
+#include "launcher/core/Text.h"
 #include "tests/support/LauncherTestContext.h"
 #include "tests/support/TestSupport.h"
 

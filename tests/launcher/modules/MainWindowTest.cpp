@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -33,8 +34,8 @@ QStringList captions(const platform::ButtonBar& bar, int group) {
 
 // Installs the program files of every module except those named (real files, executable).
 void installPrograms(const qv::AppContext& ctx, const std::set<QString>& missing = {}) {
-    for (const qv::Modulo& module : qv::kCatalogo) {
-        if (missing.count(module.programFile.toString())) continue;
+    for (const qv::MenuEntry& module : qv::kMenu) {
+        if (!module.isModule() || missing.count(module.programFile.toString())) continue;
         const QString path = qv::programPath(ctx, module);
         testing_support::writeBytes(path, "#!/bin/sh\n");
         QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
@@ -80,8 +81,9 @@ protected:
     }
 
     QString path(const QString& programFile) const {
-        for (const qv::Modulo& module : qv::kCatalogo)
-            if (module.programFile == programFile) return qv::programPath(t.ctx, module);
+        for (const qv::MenuEntry& module : qv::kMenu)
+            if (module.isModule() && module.programFile == programFile)
+                return qv::programPath(t.ctx, module);
         return {};
     }
 
@@ -97,12 +99,11 @@ protected:
 const QStringList kGroup1 = {"Cadastros", "Financeiro", "Estoque", "Vendas", "Relatórios"};
 const QStringList kGroup2 = {"Pneus", "Farmácia", "Apoio", "Sngpc"};
 
-TEST_F(MainWindow, LoadMarksRunningShowsVersionAndHidesThePanel) {
+TEST_F(MainWindow, LoadShowsVersionAndHidesThePanel) {
     install();
     qv::frmMain2& w = open();
     EXPECT_EQ(w.windowTitle(), "QV-K7 - Principal");
     EXPECT_EQ(w.lblAbout[0]->text(), "Versão: 1.0.1");
-    EXPECT_EQ(storeValue("tprincipal"), "True");
     EXPECT_EQ(t.ctx.strArquivoINI, t.ctx.programFolder + "/qv.ini");
     EXPECT_FALSE(panelShown());
     EXPECT_EQ(w.jbbBotoes[1]->groupCaption(1), "Geral");
@@ -110,6 +111,62 @@ TEST_F(MainWindow, LoadMarksRunningShowsVersionAndHidesThePanel) {
               QStringList({"Suporte Técnico", "Login", "Sair", "Configurar Dodev Azezev"}));
     EXPECT_TRUE(t.ui.boxes().empty());
     EXPECT_TRUE(t.starter.started.empty());
+}
+
+// The durable write of the running marker waits for the first paint, but no item is handled
+// before it.
+TEST_F(MainWindow, RunningMarkerIsWrittenAfterTheFirstPaint) {
+    install();
+    qv::frmMain2 w(t.ctx, openers);
+    ASSERT_TRUE(w.Form_Load(true));
+    EXPECT_EQ(storeValue("tprincipal"), "absent");
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return storeValue("tprincipal") == "True"; }));
+}
+
+TEST_F(MainWindow, NoModuleStartsBeforeTheRunningMarker) {
+    install();
+    // What the store said when each program was started.
+    struct MarkerAtStart final : platform::ProcessStarter {
+        explicit MarkerAtStart(std::function<QString()> marker) : marker(std::move(marker)) {}
+        bool start(const QString&) override {
+            seen.push_back(marker());
+            return true;
+        }
+        std::function<QString()> marker;
+        QStringList seen;
+    } starter([this] { return storeValue("tprincipal"); });
+    qv::AppContext ctx(t.ui, t.settings, t.clock, starter, t.ctx.programFolder, "QV-K7",
+                       QVersionNumber(1, 0, 1));
+    qv::frmMain2 w(ctx, openers);
+    ASSERT_TRUE(w.Form_Load(true));
+    // A click handled before any paint, on an item and on a financial picture.
+    w.jbbBotoes[0]->itemButton(1, 1)->click();
+    emit w.imgFinanc[3]->clicked();
+    EXPECT_EQ(starter.seen, QStringList({"True", "True"}));
+}
+
+TEST_F(MainWindow, ClosedRightAfterTheFirstPaintStaysMarkedAsNotRunning) {
+    install();
+    qv::frmMain2 w(t.ctx, openers);
+    ASSERT_TRUE(w.Form_Load(true));
+    // The close is queued by the first paint, ahead of the marker's write.
+    struct CloseOnPaint : QObject {
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Paint)
+                QMetaObject::invokeMethod(
+                    watched, [watched] { static_cast<QWidget*>(watched)->close(); },
+                    Qt::QueuedConnection);
+            return false;
+        }
+    } closer;
+    w.installEventFilter(&closer);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }));
+    QTest::qWait(20);
+    EXPECT_EQ(storeValue("tprincipal"), "False");
+    w.removeEventFilter(&closer);
 }
 
 TEST(MainWindowBars, FollowTheInstalledPrograms) {
@@ -369,9 +426,10 @@ TEST(MainWindowDialogs, ItemsOpenTheLaunchersWindows) {
     installPrograms(t.ctx);
     t.useBrazilianFormats();  // the sign-in then opens without a question
     auto window = openWindow(t.ctx, qv::launcherDialogs(t.ctx));
-    const std::pair<const char*, const char*> cases[] = {{"Suporte Técnico", "frmEmail"},
-                                                         {"Configurar Dodev Azezev", "frmConfigurar"},
-                                                         {"Login", "frmLogin"}};
+    const std::pair<const char*, const char*> cases[] = {
+        {"Suporte Técnico", "frmEmail"},
+        {"Configurar Dodev Azezev", "frmConfigurar"},
+        {"Login", "frmLogin"}};
     for (const auto& [caption, windowName] : cases) {
         QString opened;
         QTimer::singleShot(0, [&opened] {

@@ -38,18 +38,21 @@ bool copyProgram(const QString& from, const QString& to) {
            QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-// A suite with the QV-K7 program in its launcher folder, and a settings folder of its own.
+// A suite with a build of the QV-K7 program in its launcher folder (the probe build unless told),
+// and a settings folder of its own.
 struct ProgramSuite {
-    ProgramSuite() {
-        EXPECT_TRUE(copyProgram(QV_K7_PROGRAM, launcher));
+    explicit ProgramSuite(const char* program = QV_K7_PROBE_PROGRAM) {
+        EXPECT_TRUE(copyProgram(program, launcher));
         QDir().mkpath(config);
     }
-    QProcess* start(const QString& recordFile) {
+    // Starts the program with the test variables given (a box record file, quitting when shown).
+    QProcess* start(const QString& recordFile, bool quitWhenShown = false) {
         auto* process = new QProcess;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("XDG_CONFIG_HOME", config);
-        env.insert("QV_K7_UI_RECORD", recordFile);
+        if (!recordFile.isEmpty()) env.insert("QV_K7_UI_RECORD", recordFile);
+        if (quitWhenShown) env.insert("QV_K7_QUIT_WHEN_SHOWN", "1");
         process->setProcessEnvironment(env);
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process->start(launcher, {});
@@ -106,25 +109,54 @@ TEST(Program, SecondInstanceShowsTheStopBoxAndLeavesTheStoreAlone) {
     EXPECT_EQ(platform::ScriptedUiService::readRecordFile(secondRecord).size(), 1u);
 }
 
-// Restores an environment variable when the test ends.
-struct ScopedEnv {
-    ScopedEnv(const char* name, const QString& value)
-        : name(name), had(qEnvironmentVariableIsSet(name)), old(qgetenv(name)) {
-        qputenv(name, value.toLocal8Bit());
+// The shipped program reads no test variable: with them set it neither quits after its first paint
+// nor answers or records boxes; it runs as it does without them. The probe build, started the
+// same way, does both, which shows that the variables were there to be read.
+TEST(Program, TheShippedProgramIgnoresTheTestVariables) {
+    struct Run {
+        bool stillRunning;
+        QByteArray output;
+        bool recorded;
+    };
+    const auto run = [](const char* program, bool withVariables) {
+        ProgramSuite suite(program);
+        const QString record = suite.dir.path() + "/record.txt";
+        std::unique_ptr<QProcess> p(suite.start(withVariables ? record : QString(), withVariables));
+        EXPECT_TRUE(p->waitForStarted());
+        // Loaded ("True"), or loaded and ended already ("False").
+        EXPECT_TRUE(waitFor([&] { return !suite.value("tprincipal").isEmpty(); }));
+        // Painted long since; a program that quits when shown has ended by now.
+        p->waitForFinished(1500);
+        Run seen{p->state() == QProcess::Running, {}, false};
+        if (seen.stillRunning) {
+            p->terminate();
+            EXPECT_TRUE(p->waitForFinished(30000));
+            EXPECT_EQ(p->exitCode(), 0);
+            EXPECT_EQ(suite.value("tprincipal"), "False");
+        }
+        seen.output = p->readAllStandardOutput();
+        seen.recorded = QFile::exists(record);
+        return seen;
+    };
+    for (const bool withVariables : {false, true}) {
+        SCOPED_TRACE(withVariables ? "with the test variables" : "without them");
+        const Run shipped = run(QV_K7_PROGRAM, withVariables);
+        EXPECT_TRUE(shipped.stillRunning);
+        EXPECT_EQ(shipped.output, "");
+        EXPECT_FALSE(shipped.recorded);
     }
-    ~ScopedEnv() { had ? qputenv(name, old) : qunsetenv(name); }
-    const char* name;
-    bool had;
-    QByteArray old;
-};
+    const Run probe = run(QV_K7_PROBE_PROGRAM, true);
+    EXPECT_FALSE(probe.stillRunning);
+    EXPECT_EQ(probe.output, "shown\n");
+}
 
 TEST(Program, StartedModuleSeesWhatTheLauncherPublished) {
     testing_support::LauncherTestContext t;
     // The module reads the store of $XDG_CONFIG_HOME, as every program of the suite does.
     const QString config = t.dir.path() + "/config";
-    ScopedEnv xdg("XDG_CONFIG_HOME", config);
+    testing_support::ScopedEnv xdg("XDG_CONFIG_HOME", config);
     const QString report = t.dir.path() + "/report.txt";
-    ScopedEnv reportEnv("QV_SAMPLEMODULE_REPORT", report);
+    testing_support::ScopedEnv reportEnv("QV_SAMPLEMODULE_REPORT", report);
     platform::SettingsStore store;  // the default store, under the folder above
     ASSERT_EQ(store.folder(), config + "/qv-suite");
     platform::DetachedProcessStarter starter;

@@ -62,10 +62,7 @@ class AbreTabela : public ::testing::TestWithParam<DbEngine> {
 protected:
     void SetUp() override {
         auto setup = testing_support::engineSetup(GetParam(), t.dir.path(), 150);
-        if (!setup) {
-            if (testing_support::underCi()) FAIL() << "no test PostgreSQL server";
-            GTEST_SKIP() << "no test PostgreSQL server (run the tests through test.sh)";
-        }
+        if (!setup) SKIP_WITHOUT_PG_SERVER();
         engine = *setup;
         ctx.strConexao = engine.connectionString;
         qv::AbreConexao(ctx);

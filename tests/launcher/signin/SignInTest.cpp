@@ -1,26 +1,31 @@
-// The sign-in against real databases: an SQLite file (kind "Access") and the test PostgreSQL
-// server through its ODBC driver (kind "SQLServer", the way a server database is reached).
+// The sign-in against real databases: an SQLite file (kind "Access"), the test PostgreSQL server
+// (kind "SQLServer", the server name typed between the two halves of the connection string) and
+// the same server through its ODBC driver (kind "SQLServer", the way a server database is reached).
 
 #include "SigninFixture.h"
+#include "launcher/modules/frmMain2.h"
 #include "launcher/signin/frmLogin.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/db/Connection.h"
+#include "platform/widgets/ButtonBar.h"
+#include "tests/support/DbEngines.h"
 
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <sys/stat.h>
 
 using platform::BoxAnswer;
 using platform::BoxIcon;
 using platform::BoxRecord;
+using testing_support::DbEngine;
 
 namespace {
-
-enum class Engine { SQLite, PostgreSQL };
 
 struct User {
     QString login;
@@ -31,7 +36,7 @@ struct User {
 const QString kWrongPassword = QStringLiteral("Senha Incorreta. Tente novamente.\n\r");
 
 // The company database of one test: its user table, and the configuration file that reaches it.
-class SignIn : public SigninFixture, public ::testing::WithParamInterface<Engine> {
+class SignIn : public SigninFixture, public ::testing::WithParamInterface<DbEngine> {
 protected:
     void TearDown() override {
         if (!schema_.isEmpty()) {
@@ -45,11 +50,11 @@ protected:
     }
 
     // Creates the user table with the supervisor column of the given type and the rows; writes the
-    // configuration for the engine. False (with the test skipped or failed) without a server.
+    // configuration for the engine. False without a server.
     bool makeDatabase(const std::vector<User>& users, const QString& supervisorType = "integer") {
         platform::db::Connection admin;
         QString table = "usuario_system";
-        if (GetParam() == Engine::SQLite) {
+        if (GetParam() == DbEngine::SQLite) {
             const QString file = t.dir.path() + "/empresa.db";
             QFile(file).open(QIODevice::WriteOnly);
             admin.open("Provider=SQLite;Data Source=" + file);
@@ -57,10 +62,7 @@ protected:
                      "\r\nNome=ALFA\r\n");
         } else {
             const auto pg = testing_support::pgServer();
-            if (!pg) {
-                if (testing_support::underCi()) ADD_FAILURE() << "no test PostgreSQL server";
-                return false;
-            }
+            if (!pg) return false;
             static int n = 0;
             schema_ = QString("qv_signin_%1_%2").arg(QCoreApplication::applicationPid()).arg(n++);
             pgString_ = QString(
@@ -72,20 +74,20 @@ protected:
             admin.open(pgString_);
             admin.execute("create schema " + schema_);
             table = schema_ + ".usuario_system";
-            // The data source names the database and the user; the configuration adds the server
-            // and the schema, as a company's configuration would add its server and catalogue.
-            const QString odbcIni = t.dir.path() + "/odbc.ini";
-            testing_support::writeBytes(
-                odbcIni, QString("[qvsignin]\nDriver = PostgreSQL Unicode\nPort = %1\n"
-                                 "Database = %2\nUsername = %3\nPassword = %4\n")
+            if (GetParam() == DbEngine::PostgreSQL) {
+                // The schema comes with the session's options, as a company's server would give
+                // its users their own search path.
+                pgOptions_ = std::make_unique<testing_support::ScopedEnv>(
+                    "PGOPTIONS", "-c search_path=" + schema_);
+                writeIni("Banco=SQLServer\r\nSQLServer=Provider=PostgreSQL;Host=\r\n" +
+                         QString("SQLServer1=;Port=%1;Database=%2;User ID=%3;Password=%4\r\n")
                              .arg(pg->port)
                              .arg(pg->database, pg->user, pg->password)
-                             .toUtf8());
-            qputenv("ODBCINI", odbcIni.toLocal8Bit());
-            writeIni(
-                "Banco=SQLServer\r\nSQLServer=Provider=ODBC;DSN=qvsignin;Server=\r\n"
-                "SQLServer1=;ConnSettings=SET search_path TO " +
-                schema_.toUtf8() + "\r\nNome=" + pg->host.toUtf8() + "\r\n");
+                             .toUtf8() +
+                         "Nome=" + pg->host.toUtf8() + "\r\n");
+            } else {
+                writeOdbcConfiguration(*pg);
+            }
         }
         admin.execute("create table " + table +
                       " (login_id varchar(60), senha varchar(60), supervisor " + supervisorType +
@@ -96,18 +98,43 @@ protected:
         return true;
     }
 
+    void writeOdbcConfiguration(const testing_support::PgServer& pg) {
+        // The data source names the database and the user; the configuration adds the server
+        // and the schema, as a company's configuration would add its server and catalogue.
+        const QString odbcIni = t.dir.path() + "/odbc.ini";
+        testing_support::writeBytes(odbcIni,
+                                    QString("[qvsignin]\nDriver = PostgreSQL Unicode\nPort = %1\n"
+                                            "Database = %2\nUsername = %3\nPassword = %4\n")
+                                        .arg(pg.port)
+                                        .arg(pg.database, pg.user, pg.password)
+                                        .toUtf8());
+        odbcIni_ = std::make_unique<testing_support::ScopedEnv>("ODBCINI", odbcIni);
+        writeIni(
+            "Banco=SQLServer\r\nSQLServer=Provider=ODBC;DSN=qvsignin;Server=\r\n"
+            "SQLServer1=;ConnSettings=SET search_path TO " +
+            schema_.toUtf8() + "\r\nNome=" + pg.host.toUtf8() + "\r\n");
+    }
+
     // Types the name and the password into a new dialog and presses OK. The dialog is kept until
     // the next call.
     qv::frmLogin& signIn(const QString& name, const QString& password,
-                     const std::optional<QString>& server = std::nullopt) {
+                         const std::optional<QString>& server = std::nullopt) {
         dialog_ = std::make_unique<qv::frmLogin>(t.ctx);
         dialog_->show();
         EXPECT_TRUE(QTest::qWaitForWindowActive(dialog_.get()));
-        QTest::keyClicks(dialog_->TDBUserName, name);
-        QTest::keyClicks(dialog_->TDBPassword, password);
+        typeInto(dialog_->TDBUserName, name);
+        typeInto(dialog_->TDBPassword, password);
         if (server) dialog_->TDBDsn->setText(*server);
         QTest::mouseClick(dialog_->cmdOk_login, Qt::LeftButton);
         return *dialog_;
+    }
+
+    // Types the text key by key (QTest::keyClicks cannot type lower-case accented letters).
+    static void typeInto(QLineEdit* field, const QString& text) {
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(field, &press);
+        }
     }
 
     bool connectionOpen() const {
@@ -116,15 +143,17 @@ protected:
 
     QString schema_;
     QString pgString_;
+    std::unique_ptr<testing_support::ScopedEnv> odbcIni_;
+    std::unique_ptr<testing_support::ScopedEnv> pgOptions_;
     std::unique_ptr<qv::frmLogin> dialog_;
 };
 
 #define MAKE_DATABASE(...) \
-    if (!makeDatabase(__VA_ARGS__)) GTEST_SKIP() << "no test PostgreSQL server"
+    if (!makeDatabase(__VA_ARGS__)) SKIP_WITHOUT_PG_SERVER()
 
 const std::vector<User> kUsers = {
-    {"ana", "Segredo1", 0},  {"bia", "b", -1},     {"eva", QVariant(), 0},
-    {"O'Brien", "irish", 0}, {"ab", "ab-pass", 0}, {"50%", "pct", 0},
+    {"ana", "Segredo1", 0}, {"bia", "b", -1},  {"eva", QVariant(), 0}, {"O'Brien", "irish", 0},
+    {"ab", "ab-pass", 0},   {"50%", "pct", 0}, {"z", "z-pass", 0},
 };
 
 TEST_P(SignIn, PublishesTheUserAndClosesWithTheConnectionOpen) {
@@ -144,7 +173,7 @@ TEST_P(SignIn, PublishesTheUserAndClosesWithTheConnectionOpen) {
     struct stat status {};
     ASSERT_EQ(::stat(QFile::encodeName(t.settings.filePath("Logado")).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
-    if (GetParam() == Engine::SQLite) {
+    if (GetParam() == DbEngine::SQLite) {
         EXPECT_EQ(published("servidor"), "");  // the server field emptied, nothing asked
         EXPECT_EQ(d.TDBDsn->text(), "");
     } else {
@@ -161,7 +190,7 @@ TEST_P(SignIn, PublishesTheUserAndClosesWithTheConnectionOpen) {
     EXPECT_EQ(published("usuario"), "bia");
     EXPECT_EQ(published("senha"), "b");
     EXPECT_EQ(published("servidor"),
-              GetParam() == Engine::SQLite ? "" : testing_support::pgServer()->host);
+              GetParam() == DbEngine::SQLite ? "" : testing_support::pgServer()->host);
     EXPECT_EQ(published("supervisor"), "True");
 }
 
@@ -228,18 +257,19 @@ TEST_P(SignIn, TheNameFindsOnlyTheUserOfThatName) {
     EXPECT_TRUE(t.ctx.blnLogado);
     EXPECT_EQ(published("usuario"), "O'Brien");
     EXPECT_FALSE(t.ctx.strSql.contains("Brien"));
-    EXPECT_EQ(t.ctx.strSql, "select * from  usuario_system  where login_id like ? escape '!' and "
-                            "login_id = ?");
+    EXPECT_EQ(t.ctx.strSql,
+              "select * from  usuario_system  where login_id = ? or "
+              "upper(login_id) like ? escape '!'");
 
     signIn("50%", "pct");
     EXPECT_TRUE(t.ctx.blnLogado);
     EXPECT_EQ(published("usuario"), "50%");
 
-    // "%" would match every row and "a_" would match "ab", and a LIKE that ignores letter case
-    // would take "ANA" for "ana": with the password of those users, none signs in.
+    // "%" would match every row, "_" the name "z" and "a_" the name "ab": with the password of
+    // those users, none signs in.
     for (const auto& [name, password] :
-         {std::pair{"%", "Segredo1"}, std::pair{"a_", "ab-pass"}, std::pair{"5_%", "pct"},
-          std::pair{"' or '1'='1", "x"}, std::pair{"ANA", "Segredo1"}}) {
+         {std::pair{"%", "Segredo1"}, std::pair{"_", "z-pass"}, std::pair{"a_", "ab-pass"},
+          std::pair{"5_%", "pct"}, std::pair{"' or '1'='1", "x"}}) {
         SCOPED_TRACE(name);
         t.ctx.blnLogado = false;
         t.ui.clear();
@@ -250,6 +280,50 @@ TEST_P(SignIn, TheNameFindsOnlyTheUserOfThatName) {
     }
 }
 
+// The user name counts without regard to letter case, the same on every database; the name is
+// published as typed; the password still counts exactly.
+TEST_P(SignIn, TheNameMatchesInAnyLetterCase) {
+    MAKE_DATABASE({{"maria", "Segredo1", 0},
+                   {"Ana", "Ana-senha", 0},
+                   {"ana", "ana-senha", 0},
+                   {"ANA", "ANA-senha", 0},
+                   {"joão", "j", 0},
+                   {"Édson", "e", 0}});
+    // Signed in through the main window's Login item, which greets the user.
+    const auto greeting = [&](const QString& name, const QString& password) {
+        t.ui.clear();
+        t.ctx.blnLogado = false;
+        qv::DialogOpeners openers;
+        openers.login = [&](QWidget*) { signIn(name, password); };
+        qv::frmMain2 main(t.ctx, openers);
+        EXPECT_TRUE(main.Form_Load(true));
+        for (int g = 1; g <= main.jbbBotoes[1]->groupCount(); ++g)
+            for (int i = 1; i <= main.jbbBotoes[1]->itemCount(g); ++i)
+                if (main.jbbBotoes[1]->itemCaption(g, i) == "Login")
+                    QTest::mouseClick(main.jbbBotoes[1]->itemButton(g, i), Qt::LeftButton);
+        EXPECT_EQ(published("usuario"), t.ctx.blnLogado ? name : "");
+        return t.ui.boxes().size() == 1 ? t.ui.boxes()[0].text : QString("<boxes>");
+    };
+    for (const char* typed : {"Maria", "MARIA", "maria", "mAriA"}) {
+        SCOPED_TRACE(typed);
+        EXPECT_EQ(greeting(typed, "Segredo1"), "Usuário MARIA logado com sucesso!");
+    }
+    // The name of the exact case wins; without one, the first name in code point order.
+    EXPECT_EQ(greeting("ana", "ana-senha"), "Usuário ANA logado com sucesso!");
+    EXPECT_EQ(greeting("Ana", "Ana-senha"), "Usuário ANA logado com sucesso!");
+    EXPECT_EQ(greeting("ANA", "ANA-senha"), "Usuário ANA logado com sucesso!");
+    EXPECT_EQ(greeting("aNA", "ANA-senha"), "Usuário ANA logado com sucesso!");
+    EXPECT_EQ(greeting("ana", "Ana-senha"), kWrongPassword);
+    // Accented letters too, whatever the database makes of them.
+    // (QString's own comparison with UTF-8 text misses these in this Qt version.)
+    EXPECT_EQ(greeting("JOÃO", "j"), QString("Usuário JOÃO logado com sucesso!"));
+    EXPECT_EQ(greeting("édson", "e"), QString("Usuário ÉDSON logado com sucesso!"));
+    EXPECT_EQ(greeting("jo_o", "j"), "Usuário não cadastrado no sistema.");
+    // The password keeps its letter case.
+    EXPECT_EQ(greeting("MARIA", "segredo1"), kWrongPassword);
+    EXPECT_EQ(greeting("MARIA", "SEGREDO1"), kWrongPassword);
+}
+
 TEST_P(SignIn, SupervisorIsTrueForAnythingButZeroOrFalse) {
     struct Case {
         QVariant stored;
@@ -257,7 +331,7 @@ TEST_P(SignIn, SupervisorIsTrueForAnythingButZeroOrFalse) {
     };
     std::vector<Case> cases;
     QString type = "integer";
-    if (GetParam() == Engine::PostgreSQL) {
+    if (GetParam() != DbEngine::SQLite) {
         type = "boolean";
         cases = {{true, "True"}, {false, "False"}, {QVariant(), "True"}};
     } else {
@@ -277,7 +351,7 @@ TEST_P(SignIn, SupervisorIsTrueForAnythingButZeroOrFalse) {
 
 TEST_P(SignIn, AConnectionThatCannotOpenIsTheGeneralFailure) {
     MAKE_DATABASE(kUsers);
-    if (GetParam() == Engine::SQLite)
+    if (GetParam() == DbEngine::SQLite)
         writeIni("Banco=Access\r\nAccess=Provider=SQLite;Data Source=" +
                  (t.dir.path() + "/absent.db").toUtf8() + "\r\n");
     qv::frmLogin& d = signIn("ana", "Segredo1", "127.0.0.1:1");
@@ -288,10 +362,9 @@ TEST_P(SignIn, AConnectionThatCannotOpenIsTheGeneralFailure) {
     EXPECT_EQ(published("tConectado"), "<unset>");
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, SignIn, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
-                         [](const auto& info) {
-                             return info.param == Engine::SQLite ? "SQLite" : "PostgreSQL";
-                         });
+INSTANTIATE_TEST_SUITE_P(Engines, SignIn,
+                         ::testing::Values(DbEngine::SQLite, DbEngine::PostgreSQL, DbEngine::Odbc),
+                         [](const auto& info) { return testing_support::engineName(info.param); });
 
 // Failures that do not depend on the engine.
 class OneEngine : public SignIn {};
@@ -321,7 +394,7 @@ TEST_P(OneEngine, AMissingTableIsReportedByTheTableOpening) {
     EXPECT_FALSE(t.ctx.blnLogado);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engine, OneEngine, ::testing::Values(Engine::SQLite),
+INSTANTIATE_TEST_SUITE_P(Engine, OneEngine, ::testing::Values(DbEngine::SQLite),
                          [](const auto&) { return "SQLite"; });
 
 // The server name: kept in the configuration on request.
@@ -378,7 +451,7 @@ TEST_P(ServerName, AServerNameTooLongToKeepIsTheGeneralFailure) {
     EXPECT_EQ(testing_support::readBytes(t.ctx.strArquivoINI), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Odbc, ServerName, ::testing::Values(Engine::PostgreSQL),
-                         [](const auto&) { return "PostgreSQL"; });
+INSTANTIATE_TEST_SUITE_P(Odbc, ServerName, ::testing::Values(DbEngine::Odbc),
+                         [](const auto&) { return "ODBC"; });
 
 }  // namespace

@@ -43,6 +43,31 @@ TEST_F(UpdateDescriptor, FiveLinesWithCrLfInWindows1252ReplacingAnOlderFileWhole
               QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
 }
 
+// A write killed at random moments leaves the older descriptor or the new one, and nothing beside.
+TEST_F(UpdateDescriptor, AKilledWriteLeavesOneWholeFileAndNothingElse) {
+    const QString older = QStringLiteral("X").repeated(50000);
+    ASSERT_TRUE(qv::GeraArquivo("A", "A.EXE", folder, older, "D"));
+    const QByteArray before = readBytes(file);
+    QString failure;
+    const int held = testing_support::killAtRandom(
+        [&] {
+            for (;;) qv::GeraArquivo("B", "B.EXE", folder, "C", "D");
+        },
+        [&] {
+            const QByteArray now = readBytes(file);
+            if (now != before && now != "B\r\nB.EXE\r\n" + folder.toLatin1() + "\r\nC\r\nD\r\n")
+                failure = "the descriptor is neither the old nor the new one";
+            const QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden |
+                                                             QDir::System | QDir::NoDotAndDotDot);
+            if (names != QStringList{"ATUALIZA.DAT"}) failure = "in the folder: " + names.join(' ');
+            // The next kill starts from the older file again.
+            qv::GeraArquivo("A", "A.EXE", folder, older, "D");
+            return failure.isEmpty();
+        },
+        100, 3000);
+    EXPECT_EQ(held, 100) << failure.toStdString();
+}
+
 TEST_F(UpdateDescriptor, FailureGivesTheReasonAndKeepsWhatWasThere) {
     // A descriptor path taken by a folder fails for every user, root included.
     QDir().mkpath(file);

@@ -22,7 +22,7 @@ TEST(ConnectionString, SqliteIsTheDefaultAndNamesIgnoreCaseAndBlanks) {
 TEST(ConnectionString, PostgresNamesSynonymsDefaultsAndBraces) {
     const auto s = parseConnectionString(
         "Provider=postgresql;Server=db.local;Initial Catalog=empresa;Uid=ana;"
-        "Pwd={a;b}}c };Connect Timeout=3");
+        "Pwd={a;b}}c };Connect Timeout=3;Command Timeout=0");
     EXPECT_EQ(s.provider, Provider::PostgreSQL);
     EXPECT_EQ(s.host, "db.local");
     EXPECT_EQ(s.port, 5432);
@@ -30,6 +30,7 @@ TEST(ConnectionString, PostgresNamesSynonymsDefaultsAndBraces) {
     EXPECT_EQ(s.user, "ana");
     EXPECT_EQ(s.password, "a;b}c ");
     EXPECT_EQ(s.connectTimeoutSeconds, 3);
+    EXPECT_EQ(s.commandTimeoutSeconds, 0);
     EXPECT_EQ(s.secrets, QStringList{"a;b}c "});
 
     const auto d = parseConnectionString("Provider=PostgreSQL;Database=x;Port=6543;User ID=u");
@@ -43,13 +44,16 @@ TEST(ConnectionString, OdbcRestGoesToTheDriverManagerAsItStands) {
         "Driver={FreeTDS};Provider=ODBC;Server=ALFA;Database=X;UID=sa;PWD={p;w};TDS_Version=7.4");
     EXPECT_EQ(s.provider, Provider::Odbc);
     EXPECT_EQ(s.odbc, "Driver={FreeTDS};Server=ALFA;Database=X;UID=sa;PWD={p;w};TDS_Version=7.4");
-    EXPECT_EQ(s.odbcDatabaseName, s.odbc);
     EXPECT_EQ(s.secrets, QStringList{"p;w"});
+    EXPECT_EQ(s.connectTimeoutSeconds, 15);
+    EXPECT_EQ(s.commandTimeoutSeconds, 30);
 
-    // A data source name goes first, where the Qt ODBC driver expects it without "DSN=".
-    const auto dsn = parseConnectionString("Provider=ODBC;UID=u;DSN=empresa;PWD=x");
-    EXPECT_EQ(dsn.odbc, "UID=u;DSN=empresa;PWD=x");
-    EXPECT_EQ(dsn.odbcDatabaseName, "empresa;UID=u;PWD=x");
+    // The time limits are this layer's: taken out of what the driver manager gets.
+    const auto dsn = parseConnectionString(
+        "Provider=ODBC;UID=u;Command Timeout=5;DSN=empresa;PWD=x;connect timeout = 2");
+    EXPECT_EQ(dsn.odbc, "UID=u;DSN=empresa;PWD=x;");
+    EXPECT_EQ(dsn.commandTimeoutSeconds, 5);
+    EXPECT_EQ(dsn.connectTimeoutSeconds, 2);
 }
 
 struct BadCase {

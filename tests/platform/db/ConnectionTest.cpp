@@ -6,7 +6,7 @@
 #include "tests/support/DbEngines.h"
 #include "tests/support/TestSupport.h"
 
-#include <QSqlDatabase>
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -32,35 +32,48 @@ Failure openFailure(const QString& connectionString, const QString& user = {},
     return {};
 }
 
+// The file is opened, never created: a missing file (one removed after the connection string was
+// written, too) is the "cannot connect" failure and leaves no file behind; the description names
+// no value of the string.
 TEST(Connection, SqliteFileMustExistAndBeADatabase) {
     QTemporaryDir dir;
-    const Failure missing = openFailure("Provider=SQLite;Data Source=" + dir.path() + "/nao.db");
+    const QString file = dir.path() + "/empresa.db";
+    testing_support::writeBytes(file, {});
+    {
+        Connection cn;
+        cn.open("Provider=SQLite;Data Source=" + file);
+    }
+    QFile::remove(file);
+    const Failure missing = openFailure("Provider=SQLite;Data Source=" + file);
     EXPECT_EQ(missing.number, errors::CannotConnect);
-    EXPECT_TRUE(missing.description.contains("nao.db")) << missing.description.toStdString();
-    EXPECT_FALSE(QFile::exists(dir.path() + "/nao.db"));  // nothing is created
+    EXPECT_FALSE(missing.description.isEmpty());
+    EXPECT_FALSE(missing.description.contains("empresa")) << missing.description.toStdString();
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 
     testing_support::writeBytes(dir.path() + "/texto.db", QByteArray(4096, 'x'));
     EXPECT_EQ(openFailure("Data Source=" + dir.path() + "/texto.db").number, errors::CannotConnect);
+    EXPECT_EQ(openFailure("Data Source=" + dir.path()).number, errors::CannotConnect);  // a folder
 
     EXPECT_EQ(openFailure("Provider=Access;Data Source=x").number, errors::UnknownProvider);
 }
 
-TEST(Connection, EachConnectionHasItsOwnQtConnectionRemovedOnClose) {
+// Each connection owns its handle: closing one leaves the other working, and a closed connection
+// opens again with its string.
+TEST(Connection, EachConnectionOwnsItsHandle) {
     QTemporaryDir dir;
-    QFile(dir.path() + "/a.db").open(QIODevice::WriteOnly);
-    const QStringList before = QSqlDatabase::connectionNames();
-    {
-        Connection a, b;
-        a.open("Data Source=" + dir.path() + "/a.db");
-        b.open("Data Source=" + dir.path() + "/a.db");
-        EXPECT_EQ(QSqlDatabase::connectionNames().size(), before.size() + 2);
-        a.close();
-        EXPECT_EQ(QSqlDatabase::connectionNames().size(), before.size() + 1);
-        a.open();
-        (void)openFailure("Data Source=" + dir.path() + "/none.db");
-        EXPECT_EQ(QSqlDatabase::connectionNames().size(), before.size() + 2);
-    }
-    EXPECT_EQ(QSqlDatabase::connectionNames(), before);
+    const QString cs = "Data Source=" + dir.path() + "/a.db";
+    testing_support::writeBytes(dir.path() + "/a.db", {});
+    Connection a, b;
+    a.open(cs);
+    b.open(cs);
+    a.execute("CREATE TABLE t (x INTEGER)");
+    a.close();
+    EXPECT_EQ(b.execute("INSERT INTO t VALUES (1)"), 1);
+    a.open();
+    Recordset rs;
+    rs.open("t", a);
+    EXPECT_EQ(rs.recordCount(), 1);
 }
 
 // A password from the connection string (or given to open) never shows in a failure: neither in
@@ -128,6 +141,42 @@ TEST(Connection, FailuresNeverShowThePassword) {
             EXPECT_TRUE(e.description().contains("****")) << e.description().toStdString();
         }
     }
+}
+
+// A string whose separators went missing folds the password into another value; no description
+// quotes a value of the string, whatever its shape, be it the server's, the driver's or this
+// layer's.
+TEST(Connection, NoDescriptionQuotesAValueOfTheString) {
+    const QString secret = QStringLiteral("Segredo9");
+    QStringList texts{
+        "Provider=PostgreSQLPassword=" + secret + ";Host=127.0.0.1;Database=x",
+        "Provider=SQLite;Data Source=/nao/existe.db Password=" + secret,
+        "Provider=ODBC;Driver={Nao Existe Password=" + secret + "};Server=x",
+        "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=x Password=" + secret,
+    };
+    const auto pg = testing_support::pgServer();
+    if (pg) {
+        const QString base = QStringLiteral("Host=%1;Port=%2;").arg(pg->host).arg(pg->port);
+        texts << "Provider=PostgreSQL;" + base + "Database=" + pg->database +
+                     ";User ID=" + pg->user + " Password=" + secret
+              << "Provider=PostgreSQL;" + base + "User ID=" + pg->user +
+                     ";Password=" + pg->password + ";Database=nao_existe Pwd=" + secret
+              << QStringLiteral(
+                     "Provider=ODBC;Driver={PostgreSQL Unicode};Server=%1;Port=%2;"
+                     "Database=%3;Uid=%4 Pwd=%5")
+                     .arg(pg->host)
+                     .arg(pg->port)
+                     .arg(pg->database, pg->user, secret);
+    }
+    for (const QString& text : texts) {
+        const Failure f = openFailure(text);
+        EXPECT_NE(f.number, 0) << text.toStdString();
+        EXPECT_FALSE(f.description.isEmpty()) << text.toStdString();
+        for (const char* part : {"Segredo9", "existe", "Existe", "nao_existe"})
+            EXPECT_FALSE(f.description.contains(QLatin1String(part)))
+                << text.toStdString() << " -> " << f.description.toStdString();
+    }
+    if (!pg && testing_support::underCi()) FAIL() << "no test PostgreSQL server";
 }
 
 TEST(Connection, OdbcDataSourceByName) {

@@ -5,7 +5,9 @@
 #include "platform/db/Recordset.h"
 #include "tests/support/DbEngines.h"
 
+#include <QDateTime>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -244,6 +246,68 @@ TEST_P(OnEngine, ConnectionStateRules) {
     EXPECT_EQ(errorOf([&] { other.close(); }), errors::ObjectClosed);
     EXPECT_EQ(errorOf([&] { other.execute("SELECT 1"); }), errors::ObjectClosed);
     EXPECT_EQ(rs.recordCount(), 3);  // the rows stay with the record set
+}
+
+// A timestamp reads as the same text on every engine: date, blank, time, the fraction of a second
+// as kept (trailing zeros dropped), and for a value with a time zone the instant in UTC with +00,
+// whatever zone the session uses.
+TEST_P(OnEngine, TimestampsReadAsTheSameText) {
+    const QString t = testing_support::uniqueTableName("ts");
+    cn.execute(QStringLiteral("CREATE TABLE %1 (n INTEGER, local_ts TIMESTAMP, "
+                              "zoned_ts TIMESTAMP WITH TIME ZONE, dia DATE)")
+                   .arg(t));
+    if (GetParam() != DbEngine::SQLite) cn.execute("SET TIME ZONE 'America/Sao_Paulo'");
+    const QString insert = QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?, ?)").arg(t);
+    const QDate day(2024, 3, 5);
+    cn.execute(insert, {1, QDateTime(day, QTime(14, 30, 15, 123)),
+                        QDateTime(day, QTime(14, 30, 15, 123), QTimeZone(-3 * 3600)), day});
+    cn.execute(insert, {2, QStringLiteral("2024-03-05 14:30:15.123456"),
+                        QStringLiteral("2024-03-05 17:30:15.5+00"), QStringLiteral("2024-12-31")});
+    cn.execute(insert, {3, QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59)),
+                        QDateTime(QDate(2025, 1, 1), QTime(1, 0), QTimeZone::utc()), QVariant()});
+    Recordset rs;
+    rs.open(QStringLiteral("SELECT local_ts, zoned_ts, dia FROM %1 ORDER BY n").arg(t), cn);
+    QStringList texts;
+    for (; !rs.eof(); rs.moveNext())
+        for (int c = 0; c < 3; ++c)
+            texts << (rs.field(c).isNull() ? QStringLiteral("null") : rs.field(c).text());
+    cn.execute(QStringLiteral("DROP TABLE %1").arg(t));
+    EXPECT_EQ(texts,
+              (QStringList{"2024-03-05 14:30:15.123", "2024-03-05 17:30:15.123+00", "2024-03-05",
+                           "2024-03-05 14:30:15.123456", "2024-03-05 17:30:15.5+00", "2024-12-31",
+                           "2024-12-31 23:59:59", "2025-01-01 01:00:00+00", "null"}));
+}
+
+// A command of several statements is refused alike on every engine, before any of it runs; a
+// semicolon that ends the one statement, or stands in a text or a comment, is not another.
+TEST_P(OnEngine, SeveralStatementsInOneCommandAreRefused) {
+    const QString several[] = {
+        QStringLiteral("DELETE FROM %1; DROP TABLE %1").arg(table),
+        QStringLiteral("SELECT 1; SELECT 2;"),
+        QStringLiteral("SELECT id FROM %1 WHERE Nome = ?; DELETE FROM %1").arg(table),
+    };
+    for (const QString& sql : several) {
+        try {
+            if (sql.contains(QChar('?')))
+                cn.execute(sql, {QStringLiteral("Ana")});
+            else
+                cn.execute(sql);
+            ADD_FAILURE() << "ran " << sql.toStdString();
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), errors::CommandError) << sql.toStdString();
+            EXPECT_EQ(e.description(), QStringLiteral("Há texto após o fim do comando SQL."));
+        }
+    }
+    Recordset rs;
+    rs.open(QStringLiteral("SELECT Nome FROM %1 WHERE Nome <> ';' AND obs IS NOT NULL -- a; b\n"
+                           "/* c; d */ ORDER BY id;  ")
+                .arg(table),
+            cn);
+    EXPECT_EQ(rs.recordCount(), 2);  // nothing was deleted
+    rs.close();
+    rs.open(QStringLiteral("SELECT ';?' AS a, \"obs\" FROM %1 WHERE id = ?").arg(table), cn,
+            CursorType::Static, LockType::ReadOnly, {2});
+    EXPECT_EQ(rs.field("a").text(), ";?");
 }
 
 std::string engineName(const ::testing::TestParamInfo<DbEngine>& info) {

@@ -2,11 +2,13 @@
 #include "platform/profile/Windows1252.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,7 +28,9 @@ struct ReadCase {
     int copied;
 };
 
-void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ProfileRead : public ::testing::TestWithParam<ReadCase> {};
 
@@ -49,19 +53,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ReadCase{"blanks_kept_for_caller", "[Conexao]\r\nBanco=  Access  \r\n", "Conexao", "Banco",
                  100, "  Access  ", 10},
-        ReadCase{"absent_key", "[Conexao]\r\nBanco=Access\r\n", "Conexao", "Nome", 100, "dflt",
+        ReadCase{"absent_key", "[Conexao]\r\nBanco=Access\r\n", "Conexao", "Nome", 100, "dflt", 4},
+        ReadCase{"absent_section", "[Conexao]\r\nBanco=Access\r\n", "Email", "Banco", 100, "dflt",
                  4},
-        ReadCase{"absent_section", "[Conexao]\r\nBanco=Access\r\n", "Email", "Banco", 100,
-                 "dflt", 4},
         ReadCase{"absent_file", "<no file>", "Conexao", "Banco", 100, "dflt", 4},
         ReadCase{"value_cut_to_buffer", "[S]\r\nk=" + kLong120 + "\r\n", "S", "k", 100,
                  QString(99, 'x'), 99},
         ReadCase{"other_letter_case", "[CONEXAO]\r\nbAnCo=Oracle\r\n", "conexao", "BANCO", 100,
                  "Oracle", 6},
-        ReadCase{"windows_1252_names_and_value", "[Cabe\xE7" "alho]\r\nChave=Ol\xE1 \x80\r\n",
+        ReadCase{"windows_1252_names_and_value",
+                 "[Cabe\xE7"
+                 "alho]\r\nChave=Ol\xE1 \x80\r\n",
                  "CABEÇALHO", "chave", 100, "Olá €", 5},
-        ReadCase{"first_section_and_first_key_win",
-                 "[S]\r\nk=one\r\nK=two\r\n[s]\r\nk=three\r\n", "S", "k", 100, "one", 3},
+        ReadCase{"first_section_and_first_key_win", "[S]\r\nk=one\r\nK=two\r\n[s]\r\nk=three\r\n",
+                 "S", "k", 100, "one", 3},
         ReadCase{"key_only_in_later_duplicate_section", "[S]\r\na=1\r\n[S]\r\nk=2\r\n", "S", "k",
                  100, "dflt", 4},
         ReadCase{"blanks_around_names", "  [ S ]  \r\n  k  =v\r\n", "S", "k", 100, "v", 1},
@@ -84,7 +89,9 @@ struct WriteCase {
     QByteArray after;
 };
 
-void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WriteCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ProfileWrite : public ::testing::TestWithParam<WriteCase> {};
 
@@ -93,8 +100,7 @@ TEST_P(ProfileWrite, WritesExactBytes) {
     QTemporaryDir dir;
     const QString file = dir.filePath("qv.ini");
     if (c.before != "<no file>") writeBytes(file, c.before);
-    ASSERT_TRUE(writeString(file, QString::fromUtf8(c.section), QString::fromUtf8(c.key),
-                            c.value));
+    ASSERT_TRUE(writeString(file, QString::fromUtf8(c.section), QString::fromUtf8(c.key), c.value));
     if (c.after == "<no file>") {
         EXPECT_FALSE(QFile::exists(file));
     } else {
@@ -117,14 +123,23 @@ INSTANTIATE_TEST_SUITE_P(
                   "[A]\r\nx=1\r\n;note\r\nk=v\r\n\r\n[B]\r\ny=2\r\n"},
         WriteCase{"new_key_in_empty_section", "[A]\r\n[B]\r\n", "A", "k", QString("v"),
                   "[A]\r\nk=v\r\n[B]\r\n"},
-        WriteCase{"removed_without_value", "[A]\r\nx=1\r\nk=v\r\ny=2\r\n", "A", "K",
-                  std::nullopt, "[A]\r\nx=1\r\ny=2\r\n"},
-        WriteCase{"removing_absent_key_changes_nothing", "[A]\r\nx=1\r\n", "B", "k",
-                  std::nullopt, "[A]\r\nx=1\r\n"},
-        WriteCase{"removing_from_absent_file_creates_nothing", "<no file>", "A", "k",
-                  std::nullopt, "<no file>"},
+        WriteCase{"removed_without_value", "[A]\r\nx=1\r\nk=v\r\ny=2\r\n", "A", "K", std::nullopt,
+                  "[A]\r\nx=1\r\ny=2\r\n"},
+        WriteCase{"removing_absent_key_changes_nothing", "[A]\r\nx=1\r\n", "B", "k", std::nullopt,
+                  "[A]\r\nx=1\r\n"},
+        WriteCase{"removing_from_absent_file_creates_nothing", "<no file>", "A", "k", std::nullopt,
+                  "<no file>"},
         WriteCase{"windows_1252_on_disk", "<no file>", "Cabeçalho", "Chave", QString("Ação € ☃"),
-                  "[Cabe\xE7" "alho]\r\nChave=A\xE7\xE3o \x80 ?\r\n"}),
+                  "[Cabe\xE7"
+                  "alho]\r\nChave=A\xE7\xE3o \x80 ?\r\n"},
+        // A line break never reaches the file: each CR, LF or CR LF is one blank.
+        WriteCase{"line_breaks_in_a_value_become_blanks", "[Conexao]\r\nBanco=Access\r\n",
+                  "Conexao", "Nome", QString("X\r\n[Conexao]\r\nBanco=Oracle\n\rZ\r"),
+                  "[Conexao]\r\nBanco=Access\r\nNome=X [Conexao] Banco=Oracle  Z \r\n"},
+        WriteCase{"line_breaks_in_a_replaced_value", "[A]\r\nk=old\r\n[B]\r\n", "A", "k",
+                  QString("new\n[B]\nk=forged"), "[A]\r\nk=new [B] k=forged\r\n[B]\r\n"},
+        WriteCase{"line_breaks_in_names", "[A]\r\nx=1\r\n", "A\r\n[B", "k\nz=forged", QString("v"),
+                  "[A]\r\nx=1\r\n[A [B]\r\nk z=forged=v\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProfileFile, WriteThenReadGivesTheValueBack) {
@@ -228,6 +243,60 @@ TEST(ProfileFile, BadBytesAreReadAndKept) {
         EXPECT_TRUE(after.endsWith("[Novo]\r\nchave=valor\r\n"));
         EXPECT_EQ(readString(file, "novo", "CHAVE", {}, out, 100), 5);
     }
+}
+
+// A pipe in place of the file (or any file that is not a regular file) fails at once, for a read
+// (the default value) and for a write (false), instead of waiting for a writer that never comes.
+TEST(ProfileFile, APipeInPlaceOfTheFileFailsAtOnce) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("qv.ini");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0644), 0);
+    const auto read = testing_support::inChildWithin(
+        [&] {
+            QString out;
+            return readString(file, "Conexao", "Banco", "dflt", out, 100) == 4 && out == "dflt";
+        },
+        1000);
+    ASSERT_TRUE(read.has_value()) << "the read waited";
+    EXPECT_TRUE(*read);
+    const auto write = testing_support::inChildWithin(
+        [&] { return !writeString(file, "Conexao", "Nome", QString("SRV")); }, 1000);
+    ASSERT_TRUE(write.has_value()) << "the write waited";
+    EXPECT_TRUE(*write);
+    // A character device fails alike (reading it would never end).
+    EXPECT_FALSE(writeString("/dev/zero", "A", "k", QString("v")));
+    QString out;
+    EXPECT_EQ(readString("/dev/zero", "A", "k", "dflt", out, 100), 4);
+}
+
+// A writer killed at random moments leaves the file whole, old or new, and no other file in its
+// folder.
+TEST(ProfileFile, AKilledWriteLeavesTheFileWholeAndNothingElse) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("qv.ini");
+    // Large enough that a write takes a while.
+    QByteArray base = "[Conexao]\r\nBanco=Access\r\n[Dados]\r\n";
+    for (int i = 0; i < 2000; ++i) base += "chave" + QByteArray::number(i) + "=valor\r\n";
+    const QByteArray one = withValue(base, "Conexao", "Nome", QByteArrayView("um"));
+    const QByteArray two = withValue(base, "Conexao", "Nome", QByteArrayView("dois"));
+    writeBytes(file, one);
+    QString failure;
+    const int held = testing_support::killAtRandom(
+        [&] {
+            for (bool first = false;; first = !first)
+                writeString(file, "Conexao", "Nome", QString(first ? "um" : "dois"));
+        },
+        [&] {
+            const QByteArray now = readBytes(file);
+            if (now != one && now != two) failure = "the file is neither the old nor the new one";
+            const QStringList names = QDir(dir.path())
+                                          .entryList(QDir::AllEntries | QDir::Hidden |
+                                                     QDir::System | QDir::NoDotAndDotDot);
+            if (names != QStringList{"qv.ini"}) failure = "in the folder: " + names.join(' ');
+            return failure.isEmpty();
+        },
+        300, 4000);
+    EXPECT_EQ(held, 300) << failure.toStdString();
 }
 
 TEST(Windows1252, RoundTripsEveryByte) {

@@ -8,17 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 using platform::RegionalItem;
 using platform::RegionalSettings;
 using platform::SystemLocales;
 
 namespace {
-
-constexpr RegionalItem kItems[] = {
-    RegionalItem::ShortDateFormat, RegionalItem::DecimalSymbol, RegionalItem::GroupingSymbol,
-    RegionalItem::MonetaryDecimalSymbol, RegionalItem::MonetaryGroupingSymbol};
 
 class Regional : public ::testing::Test {
 protected:
@@ -125,32 +119,44 @@ TEST_F(Regional, AWatcherSeesChangesAnnouncedByAnotherProgram) {
     EXPECT_EQ(QLocale().decimalPoint(), ",");  // applied here by the watcher
 }
 
-// The system locale as the environment sets it: a child run of this program reports what it
-// reads under a chosen environment.
+// The system locale as the environment sets it: a small program reports what it reads under a
+// chosen environment.
 TEST(RegionalEnvironment, SystemValuesFollowTheLocaleVariables) {
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("LC_ALL");
-    env.insert("LANG", "pt_BR.UTF-8");
-    env.insert("LC_TIME", "en_US.UTF-8");
-    env.remove("LC_NUMERIC");
-    env.insert("LC_MONETARY", "en_GB.UTF-8");
-    env.insert("QV_REGIONAL_PROBE", "1");
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_filter=RegionalEnvironment.Probe"});
-    ASSERT_TRUE(child.waitForFinished(60000));
-    const QString out = QString::fromUtf8(child.readAllStandardOutput());
-    EXPECT_TRUE(out.contains("probe:M/d/yy|,|.|.|,|")) << qPrintable(out);
-}
-
-TEST(RegionalEnvironment, Probe) {
-    if (qEnvironmentVariableIsEmpty("QV_REGIONAL_PROBE")) return;  // only in the child run
-    platform::SettingsStore store(QDir::tempPath() + "/qv-regional-probe-unused");
-    RegionalSettings regional(store);
-    QString line = "probe:";
-    for (RegionalItem item : kItems) line += regional.systemValue(item) + "|";
-    std::printf("%s\n", line.toUtf8().constData());
+    struct Case {
+        std::vector<std::pair<const char*, const char*>> variables;  // a null value: unset
+        const char* expected;
+    };
+    const Case cases[] = {
+        // Each category from its own variable, LANG for the rest.
+        {{{"LC_ALL", nullptr},
+          {"LANG", "pt_BR.UTF-8"},
+          {"LC_TIME", "en_US.UTF-8"},
+          {"LC_NUMERIC", nullptr},
+          {"LC_MONETARY", "en_GB.UTF-8"}},
+         "probe:M/d/yy|,|.|.|,|"},
+        // LC_ALL wins over every other variable.
+        {{{"LC_ALL", "pt_BR.UTF-8"},
+          {"LANG", "en_US.UTF-8"},
+          {"LC_TIME", "en_US.UTF-8"},
+          {"LC_NUMERIC", "en_US.UTF-8"},
+          {"LC_MONETARY", "en_GB.UTF-8"}},
+         "probe:dd/MM/yyyy|,|.|,|.|"},
+    };
+    for (const Case& c : cases) {
+        QProcess probe;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const auto& [name, value] : c.variables) {
+            if (value)
+                env.insert(name, value);
+            else
+                env.remove(name);
+        }
+        probe.setProcessEnvironment(env);
+        probe.start(QV_REGIONAL_PROBE, {});
+        ASSERT_TRUE(probe.waitForFinished(60000));
+        EXPECT_EQ(probe.exitCode(), 0);
+        EXPECT_EQ(QString::fromUtf8(probe.readAllStandardOutput()).trimmed(), c.expected);
+    }
 }
 
 }  // namespace

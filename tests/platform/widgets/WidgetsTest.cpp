@@ -19,9 +19,10 @@ struct Bar : ::testing::Test {
     Bar() {
         bar.addGroup("Módulos I");
         bar.addGroup("Módulos II");
+        platform::IconTheme theme("no-such-theme");
         for (const char* c : {"A", "B", "C", "D"})
             bar.addItem(1, c, QString("dica ") + c, QString("k") + c,
-                        platform::themeIcon("no-such-icon-anywhere", QStyle::SP_FileIcon));
+                        theme.icon("no-such-icon-anywhere", 32, QStyle::SP_FileIcon));
         bar.addItem(2, "Farmácia", "Controle de Farmácia", "lFarma", QIcon());
     }
     platform::ButtonBar bar{1};

@@ -6,6 +6,7 @@
 #include "tests/support/DbEngines.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -16,21 +17,22 @@ using testing_support::DbEngine;
 
 namespace {
 
-// Check digits recomputed independently of the builder: weights counted from the right.
+// Check digits recomputed independently of the builder: weights counted from the right; a capital
+// letter of an alphanumeric CNPJ counts its character code minus 48.
 bool checkDigitsHold(const QString& punctuated) {
     QString d;
     for (QChar c : punctuated)
-        if (c.isDigit()) d += c;
+        if (c.isDigit() || (c >= 'A' && c <= 'Z')) d += c;
     if (d.size() != 11 && d.size() != 14) return false;
     const bool cpf = d.size() == 11;
     for (int check = d.size() - 2; check < d.size(); ++check) {
         int sum = 0;
         for (int i = check - 1, w = 2; i >= 0; --i, ++w) {
             if (!cpf && w > 9) w = 2;
-            sum += d[i].digitValue() * w;
+            sum += (d[i].unicode() - '0') * w;
         }
         const int r = sum % 11;
-        if (d[check].digitValue() != (r < 2 ? 0 : 11 - r)) return false;
+        if (d[check].unicode() - '0' != (r < 2 ? 0 : 11 - r)) return false;
     }
     return true;
 }
@@ -40,6 +42,8 @@ TEST(CheckDigits, KnownNumbers) {
     EXPECT_FALSE(checkDigitsHold("123.456.789-08"));
     EXPECT_TRUE(checkDigitsHold("12.345.678/0001-95"));
     EXPECT_FALSE(checkDigitsHold("12.345.678/0001-59"));
+    EXPECT_TRUE(checkDigitsHold("12.ABC.345/01DE-35"));
+    EXPECT_FALSE(checkDigitsHold("12.ABC.345/01DE-36"));
 }
 
 struct BuilderRun {
@@ -70,19 +74,15 @@ protected:
             cn.open("Provider=SQLite;Data Source=" + file);
             return;
         }
-        const auto pg = testing_support::pgServer();
-        if (!pg) {
-            if (testing_support::underCi()) FAIL() << "no test PostgreSQL server";
-            GTEST_SKIP() << "no test PostgreSQL server (run the tests through test.sh)";
-        }
+        REQUIRE_PG_SERVER(pg);
         schema = testing_support::uniqueTableName("demo").toLower();
         const QString where = QStringLiteral("Host=%1;Port=%2;Database=%3;User ID=%4")
-                                  .arg(pg->host)
-                                  .arg(pg->port)
-                                  .arg(pg->database, pg->user);
-        const BuilderRun run = runBuilder({"--pg", where, "--schema", schema}, pg->password);
+                                  .arg(pg.host)
+                                  .arg(pg.port)
+                                  .arg(pg.database, pg.user);
+        const BuilderRun run = runBuilder({"--pg", where, "--schema", schema}, pg.password);
         ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
-        cn.open("Provider=PostgreSQL;" + where + ";Password=" + pg->password);
+        cn.open("Provider=PostgreSQL;" + where + ";Password=" + pg.password);
         cn.execute("SET search_path TO " + schema);
     }
     void TearDown() override {
@@ -118,12 +118,14 @@ TEST_P(DemoDb, PartiesHaveValidDocumentsAndSomeAreDisabled) {
     rs.open("select * from clifor order by cf_codigo", cn);
     EXPECT_EQ(rs.recordCount(), 300);
     QSet<QString> documents;
-    int disabled = 0, companies = 0, withoutAlias = 0;
+    int disabled = 0, companies = 0, withoutAlias = 0, alphanumeric = 0, accented = 0;
     for (; !rs.eof(); rs.moveNext()) {
         const QString docto = rs.field("cf_docto").text();
         EXPECT_TRUE(checkDigitsHold(docto)) << docto.toStdString();
         documents.insert(docto);
         if (docto.size() == 18) ++companies;
+        if (docto.contains(QRegularExpression("[A-Z]"))) ++alphanumeric;
+        if (rs.field("cf_nome").text().contains(QRegularExpression("[ÁÂÃÉÊÍÓÔÕÚÇ]"))) ++accented;
         const QString nome = rs.field("cf_nome").text();
         EXPECT_EQ(nome, nome.toUpper());  // the search upper-cases the typed name
         EXPECT_EQ(rs.field("cf_uf").text().size(), 2);
@@ -137,11 +139,70 @@ TEST_P(DemoDb, PartiesHaveValidDocumentsAndSomeAreDisabled) {
     EXPECT_LT(disabled, 60);
     EXPECT_GT(companies, 30);
     EXPECT_GT(withoutAlias, 0);
+    EXPECT_GE(alphanumeric, 3);
+    EXPECT_GT(accented, 10);
     rs.close();
     rs.open(
         "select cf_nome from clifor where cf_desabilitado = 'N' and cf_docto = '123.456.789-09'",
         cn);
     EXPECT_EQ(rs.recordCount(), 1);
+}
+
+// The selector's search by name (key upper-cased, the column compared as stored) lists several
+// parties, without the disabled one; the fixed alphanumeric company is found by its document.
+TEST_P(DemoDb, SearchesWorthTrying) {
+    Recordset rs;
+    rs.open(
+        "select * from  clifor  where cf_desabilitado = 'N' and cf_nome like '%SILVA%' order "
+        "by cf_nome",
+        cn);
+    QStringList names;
+    for (; !rs.eof(); rs.moveNext()) names << rs.field("cf_nome").text();
+    EXPECT_GE(names.size(), 6);
+    for (const char* name : {"ANTÔNIO SILVA PEREIRA", "JOSÉ DA SILVA", "MARIA APARECIDA DA SILVA",
+                             "SILVA & SOUZA COMÉRCIO DE PNEUS LTDA"})
+        EXPECT_TRUE(names.contains(QString::fromUtf8(name))) << name;
+    EXPECT_FALSE(names.contains(QString::fromUtf8("JOSÉ DA SILVA JÚNIOR")));  // disabled
+    EXPECT_FALSE(names.contains(QString::fromUtf8("CONCEIÇÃO SILVEIRA")));
+    rs.close();
+    rs.open("select cf_docto from clifor where cf_nome = 'ESTRELA DO SUL TECNOLOGIA LTDA'", cn);
+    ASSERT_EQ(rs.recordCount(), 1);
+    const QString docto = rs.field("cf_docto").text();
+    EXPECT_TRUE(docto.contains(QRegularExpression("^[0-9]{2}\\.[A-Z]{3}\\.")))
+        << docto.toStdString();
+}
+
+TEST_P(DemoDb, IndexesOfTheSearches) {
+    Recordset rs;
+    QStringList indexes;
+    if (GetParam() == DbEngine::SQLite) {
+        rs.open("select name from sqlite_master where type = 'index' and tbl_name = 'clifor'", cn);
+    } else {
+        rs.open(
+            "select indexname as name from pg_indexes where tablename = 'clifor' and "
+            "schemaname = ?",
+            cn, CursorType::Static, LockType::ReadOnly, {schema});
+    }
+    for (; !rs.eof(); rs.moveNext()) indexes << rs.field("name").text();
+    EXPECT_TRUE(indexes.contains("clifor_docto"));
+    EXPECT_TRUE(indexes.contains("clifor_fone"));
+    if (GetParam() == DbEngine::SQLite) return;
+    EXPECT_TRUE(indexes.contains("clifor_nome_trgm"));
+    EXPECT_TRUE(indexes.contains("clifor_apelido_trgm"));
+    // The search's own query can use them (the table is small, so the scan is ruled out).
+    cn.execute("SET enable_seqscan = off");
+    for (const char* column : {"nome", "apelido"}) {
+        rs.close();
+        rs.open(QStringLiteral("explain select * from  clifor  where cf_desabilitado = 'N' and "
+                               "cf_%1 like '%SILVA%' order by cf_%1")
+                    .arg(column),
+                cn);
+        QString plan;
+        for (; !rs.eof(); rs.moveNext()) plan += rs.field(0).text() + "\n";
+        EXPECT_TRUE(plan.contains(QStringLiteral("clifor_%1_trgm").arg(column)))
+            << plan.toStdString();
+    }
+    cn.execute("SET enable_seqscan = on");
 }
 
 TEST_P(DemoDb, ParameterFifteenAndCardOperators) {
@@ -160,14 +221,14 @@ TEST_P(DemoDb, ParameterFifteenAndCardOperators) {
 
 TEST_P(DemoDb, AnExistingDatabaseIsKeptUnlessReplaced) {
     if (GetParam() != DbEngine::SQLite) {
-        const auto pg = testing_support::pgServer();
+        const auto pg = *testing_support::pgServer();  // SetUp skipped the test without it
         const QString where = QStringLiteral("Host=%1;Port=%2;Database=%3;User ID=%4")
-                                  .arg(pg->host)
-                                  .arg(pg->port)
-                                  .arg(pg->database, pg->user);
-        EXPECT_NE(runBuilder({"--pg", where, "--schema", schema}, pg->password).exitCode, 0);
+                                  .arg(pg.host)
+                                  .arg(pg.port)
+                                  .arg(pg.database, pg.user);
+        EXPECT_NE(runBuilder({"--pg", where, "--schema", schema}, pg.password).exitCode, 0);
         const BuilderRun again = runBuilder(
-            {"--pg", where, "--schema", schema, "--replace", "--parties", "10"}, pg->password);
+            {"--pg", where, "--schema", schema, "--replace", "--parties", "10"}, pg.password);
         EXPECT_EQ(again.exitCode, 0) << again.errors.toStdString();
     } else {
         cn.close();

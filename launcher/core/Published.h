@@ -1,0 +1,46 @@
+#pragma once
+// What the launcher publishes for the suite's module programs in the per-user settings store
+// (application "Logado", section "Geral"): the running marker, the signed-in user, and the
+// clearing of both when the main window unloads.
+
+#include "launcher/core/AppContext.h"
+#include "launcher/core/Keys.h"
+
+#include <QString>
+
+#include <array>
+#include <functional>
+
+namespace qv {
+
+// One value of the per-user store.
+struct PublishedValue {
+    QLatin1String key;
+    QLatin1String value;
+};
+
+// What the main window's unload writes, in this order.
+inline constexpr std::array<PublishedValue, 6> kUnloadTable{{
+    {published::tConectado, published::False},
+    {published::usuario, QLatin1String("")},
+    {published::senha, QLatin1String("")},
+    {published::servidor, QLatin1String("")},
+    {published::supervisor, QLatin1String("")},
+    {published::tprincipal, published::False},
+}};
+
+// Writes "tprincipal" = "True". Failures of the store are ignored.
+void markRunning(AppContext& ctx);
+
+// Writes the signed-in user: "tConectado" = "True", "usuario", "senha", "servidor" and
+// "supervisor" ("True" or "False"), in one replacement of the store's file, so that a module
+// program reading the store meanwhile sees the previous user or the new one, never a mix. The file
+// stays readable by its user alone. False when it could not be written.
+bool publishSignIn(AppContext& ctx, const QString& usuario, const QString& senha,
+                   const QString& servidor, bool supervisor);
+
+// Writes the unload table in order. Failures of the store are ignored. `afterEachWrite`, when
+// given, runs after each value has gone to the store.
+void clearPublished(AppContext& ctx, const std::function<void()>& afterEachWrite = {});
+
+}  // namespace qv

@@ -1,0 +1,368 @@
+// The PostgreSQL engine on libpq. The connection's settings travel in the start-up packet (no
+// round trip of their own); each command is one extended-protocol exchange on the unnamed
+// statement, with its values bound as text; rows arrive one by one in text format and go
+// straight into the row store.
+//
+// Every wait is bounded: the opening by Connect Timeout (libpq's connect_timeout), a command by
+// Command Timeout, which counts from the last answer of the server. A command that times out
+// sends the server a cancel request and waits a little more for its answer; a server that still
+// says nothing has the connection closed. A connection that went bad keeps its description, and
+// every later command fails with it as a lost connection.
+
+#include "platform/db/Engine.h"
+#include "platform/db/Error.h"
+#include "platform/db/SqlText.h"
+
+#include <libpq-fe.h>
+#include <poll.h>
+
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace platform::db::detail {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr Oid kBoolOid = 16;
+constexpr Oid kByteaOid = 17;
+constexpr Oid kTimestampTzOid = 1184;
+// How long a command that timed out waits for the answer to its cancel request.
+constexpr std::chrono::milliseconds kCancelGrace{2000};
+
+struct ResultDeleter {
+    void operator()(PGresult* r) const { PQclear(r); }
+};
+using Result = std::unique_ptr<PGresult, ResultDeleter>;
+
+QString textOf(const char* text) {
+    return QString::fromUtf8(text ? text : "").trimmed();
+}
+
+// The server's own words for a failed command: its primary message.
+QString describe(const PGresult* r) {
+    const char* primary = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
+    return primary ? textOf(primary) : textOf(PQresultErrorMessage(r));
+}
+
+struct CancelRequest {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+};
+
+// libpq's cancel request waits for the server to close the line, which a server that stopped
+// answering never does; so it runs on a thread of its own, which ends whenever the server does.
+std::shared_ptr<CancelRequest> sendCancel(PGconn* conn) {
+    auto request = std::make_shared<CancelRequest>();
+    PGcancel* cancel = PQgetCancel(conn);
+    if (!cancel) {
+        request->finished = true;
+        return request;
+    }
+    std::thread([cancel, request] {
+        char message[256];
+        PQcancel(cancel, message, sizeof message);
+        PQfreeCancel(cancel);
+        const std::lock_guard lock(request->mutex);
+        request->finished = true;
+        request->done.notify_all();
+    }).detach();
+    return request;
+}
+
+class PgEngine final : public Engine {
+public:
+    PgEngine(PGconn* conn, int commandTimeoutSeconds)
+        : conn_(conn), timeoutSeconds_(commandTimeoutSeconds) {}
+    ~PgEngine() override {
+        if (conn_) PQfinish(conn_);
+    }
+    PgEngine(const PgEngine&) = delete;
+    PgEngine& operator=(const PgEngine&) = delete;
+
+    bool fetch(const QString& sql, const QVariantList& parameters, QStringList& names,
+               RowStore& rows) override {
+        bool returnsRows = false;
+        std::vector<Oid> types;
+        std::vector<const char*> data;
+        std::vector<std::uint32_t> sizes;
+        std::vector<QByteArray> converted;
+        run(sql, parameters, true, [&](const PGresult* r) {
+            const ExecStatusType status = PQresultStatus(r);
+            if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK) return;
+            const int columns = PQnfields(r);
+            if (!returnsRows) {
+                returnsRows = true;
+                names.clear();
+                for (int c = 0; c < columns; ++c) {
+                    names << QString::fromUtf8(PQfname(r, c));
+                    types.push_back(PQftype(r, c));
+                }
+                rows = RowStore(columns);
+                data.resize(std::size_t(columns));
+                sizes.resize(std::size_t(columns));
+                converted.resize(std::size_t(columns));
+            }
+            for (int row = 0; row < PQntuples(r); ++row) {
+                for (int c = 0; c < columns; ++c) {
+                    const std::size_t i = std::size_t(c);
+                    if (PQgetisnull(r, row, c)) {
+                        data[i] = nullptr;
+                        continue;
+                    }
+                    data[i] = PQgetvalue(r, row, c);
+                    sizes[i] = std::uint32_t(PQgetlength(r, row, c));
+                    if (types[i] == kBoolOid || types[i] == kByteaOid ||
+                        types[i] == kTimestampTzOid) {
+                        converted[i] = convert(types[i], data[i], sizes[i]);
+                        data[i] = converted[i].constData();
+                        sizes[i] = std::uint32_t(converted[i].size());
+                    }
+                }
+                rows.append(data.data(), sizes.data());
+            }
+        });
+        return returnsRows;
+    }
+
+    qint64 execute(const QString& sql, const QVariantList& parameters) override {
+        qint64 changed = 0;
+        run(sql, parameters, false, [&](const PGresult* r) {
+            changed = std::strtoll(PQcmdTuples(const_cast<PGresult*>(r)), nullptr, 10);
+        });
+        return changed;
+    }
+
+private:
+    // Text as every engine gives it: booleans true/false, binary data as its bytes, timestamps
+    // with a time zone in UTC.
+    static QByteArray convert(Oid type, const char* value, std::uint32_t size) {
+        if (type == kBoolOid) return value[0] == 't' ? "true" : "false";
+        if (type == kTimestampTzOid) return utcTimestamp(QByteArrayView(value, size));
+        std::size_t length = 0;
+        unsigned char* bytes =
+            PQunescapeBytea(reinterpret_cast<const unsigned char*>(value), &length);
+        if (!bytes)
+            throw Error(errors::CannotConvert, QStringLiteral("Sem memória para um valor."));
+        QByteArray out(reinterpret_cast<const char*>(bytes), qsizetype(length));
+        PQfreemem(bytes);
+        return out;
+    }
+
+    // Sends the command and hands every result to `take`, then raises the command's failure, if
+    // any. Results after a failure are read and dropped, so the connection is ready for the next
+    // command.
+    template <typename Take>
+    void run(const QString& sql, const QVariantList& parameters, bool rowByRow, Take take) {
+        if (lost_) throw *lost_;
+        const ScannedSql scanned = scanSql(sql, !parameters.isEmpty());
+        checkCommand(scanned, parameters.size());
+        const QByteArray text = scanned.text.toUtf8();
+        const std::size_t n = std::size_t(parameters.size());
+        std::vector<QByteArray> storage(n);
+        std::vector<const char*> values(n, nullptr);
+        std::vector<int> lengths(n, 0), formats(n, 0);
+        std::vector<Oid> types(n, 0);  // the server infers each type, as for a literal
+        for (std::size_t i = 0; i < n; ++i) {
+            const QVariant& v = parameters[qsizetype(i)];
+            const ValueKind kind = kindOf(v);
+            if (kind == ValueKind::Null) continue;
+            storage[i] = parameterText(v);
+            values[i] = storage[i].constData();
+            lengths[i] = int(storage[i].size());
+            if (kind == ValueKind::Bytes) {
+                formats[i] = 1;  // bytes as they are
+                types[i] = kByteaOid;
+            }
+        }
+        if (!PQsendQueryParams(conn_, text.constData(), int(n), types.data(), values.data(),
+                               lengths.data(), formats.data(), 0)) {
+            if (PQstatus(conn_) == CONNECTION_BAD) lose(message());
+            throw Error(errors::CommandError, message());
+        }
+        if (rowByRow) PQsetSingleRowMode(conn_);
+        flush();
+        std::optional<Error> failure;
+        for (;;) {
+            const Result r(nextResult());
+            if (!r) break;
+            const ExecStatusType status = PQresultStatus(r.get());
+            if (status == PGRES_FATAL_ERROR || status == PGRES_BAD_RESPONSE) {
+                if (!failure) {
+                    const QString description = describe(r.get());
+                    const char* state = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
+                    failure =
+                        Error(numberForState(QString::fromLatin1(state), description), description);
+                }
+                continue;
+            }
+            if (failure) continue;
+            try {
+                take(r.get());
+            } catch (const Error& e) {
+                failure = e;
+            }
+        }
+        if (PQstatus(conn_) == CONNECTION_BAD) lose(message());
+        if (failure) throw *failure;
+    }
+
+    QString message() const { return textOf(conn_ ? PQerrorMessage(conn_) : nullptr); }
+
+    // Waits until the socket is ready for `events`; false when `timeout` (negative: none) ran out.
+    bool waitFor(short events, std::chrono::milliseconds timeout) {
+        const int fd = PQsocket(conn_);
+        if (fd < 0) lose(message());
+        const auto deadline = Clock::now() + timeout;
+        for (;;) {
+            int ms = -1;
+            if (timeout.count() >= 0) {
+                const auto left =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+                ms = int(std::max<qint64>(0, left.count()));
+            }
+            pollfd p{fd, events, 0};
+            const int ready = ::poll(&p, 1, ms);
+            if (ready > 0) return true;
+            if (ready == 0) return false;
+            if (errno != EINTR) lose(QString::fromLocal8Bit(std::strerror(errno)));
+        }
+    }
+
+    std::chrono::milliseconds commandTimeout() const {
+        return std::chrono::milliseconds(timeoutSeconds_ > 0 ? timeoutSeconds_ * 1000 : -1);
+    }
+
+    void flush() {
+        for (;;) {
+            const int r = PQflush(conn_);
+            if (r == 0) return;
+            if (r < 0) lose(message());
+            if (!waitFor(POLLOUT | POLLIN, commandTimeout())) timeOut();
+            if (!PQconsumeInput(conn_)) connectionFailed();
+        }
+    }
+
+    PGresult* nextResult() {
+        while (PQisBusy(conn_)) {
+            if (!waitFor(POLLIN, commandTimeout())) timeOut();
+            if (!PQconsumeInput(conn_)) connectionFailed();
+        }
+        return PQgetResult(conn_);
+    }
+
+    // Reading failed: what the server said before the line went is in the connection's message
+    // once the input read so far is parsed.
+    [[noreturn]] void connectionFailed() {
+        PQisBusy(conn_);
+        lose(message());
+    }
+
+    [[noreturn]] void lose(const QString& description) {
+        lost_ =
+            Error(errors::ConnectionLost,
+                  description.isEmpty() ? QStringLiteral("A conexão com o servidor foi perdida.")
+                                        : description);
+        if (conn_) PQfinish(conn_);
+        conn_ = nullptr;
+        throw *lost_;
+    }
+
+    // The command got no answer in time: a cancel request goes to the server, and the answer to
+    // it is awaited a little longer. Without one, the connection is given up.
+    [[noreturn]] void timeOut() {
+        const auto request = sendCancel(conn_);
+        const auto deadline = Clock::now() + kCancelGrace;
+        const bool answered = drainUntil(deadline);
+        {
+            std::unique_lock lock(request->mutex);
+            request->done.wait_until(lock, deadline, [&] { return request->finished; });
+        }
+        const QString what =
+            QStringLiteral("O servidor não respondeu ao comando em %1 s").arg(timeoutSeconds_);
+        if (answered)
+            throw Error(errors::CommandTimeout,
+                        what + QStringLiteral("; o comando foi cancelado."));
+        PQfinish(conn_);
+        conn_ = nullptr;
+        lost_ = Error(errors::ConnectionLost,
+                      what + QStringLiteral(" nem ao pedido de cancelamento; a conexão foi "
+                                            "encerrada."));
+        throw Error(errors::CommandTimeout, what + QStringLiteral("; a conexão foi encerrada."));
+    }
+
+    // Reads and drops the rest of the command's results; false when the deadline came first.
+    bool drainUntil(Clock::time_point deadline) {
+        for (;;) {
+            while (PQisBusy(conn_)) {
+                const auto left =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+                if (left.count() <= 0 || !waitFor(POLLIN, left)) return false;
+                if (!PQconsumeInput(conn_)) connectionFailed();
+            }
+            if (!Result(PQgetResult(conn_))) return true;
+        }
+    }
+
+    PGconn* conn_;
+    int timeoutSeconds_;
+    std::optional<Error> lost_;
+};
+
+}  // namespace
+
+std::unique_ptr<Engine> openPostgres(const ConnectionSettings& settings, const QString& user,
+                                     const QString& password) {
+    // Session settings go with the start-up packet, after the environment's PGOPTIONS (which
+    // this option replaces): the lock wait, no notices (they would go to the standard error
+    // stream; failures still arrive), and dates and numbers in the texts every engine gives.
+    const QByteArray options =
+        (qEnvironmentVariable("PGOPTIONS") +
+         QStringLiteral(" -c lock_timeout=%1 -c client_min_messages=warning -c DateStyle=ISO,MDY "
+                        "-c IntervalStyle=postgres -c extra_float_digits=1")
+             .arg(settings.lockTimeoutMs))
+            .toUtf8();
+    const QByteArray host = settings.host.toUtf8();
+    const QByteArray port = QByteArray::number(settings.port);
+    const QByteArray database = settings.database.toUtf8();
+    const QByteArray userName = (user.isEmpty() ? settings.user : user).toUtf8();
+    const QByteArray secret = (password.isEmpty() ? settings.password : password).toUtf8();
+    const QByteArray timeout = settings.connectTimeoutSeconds > 0
+                                   ? QByteArray::number(settings.connectTimeoutSeconds)
+                                   : QByteArray();
+    // An empty value leaves the setting to libpq's defaults (PGPASSWORD, ~/.pgpass ...).
+    const char* const keywords[] = {
+        "host",    "port", "dbname", "user", "password", "connect_timeout", "client_encoding",
+        "options", nullptr};
+    const char* const values[] = {host.constData(),
+                                  port.constData(),
+                                  database.constData(),
+                                  userName.constData(),
+                                  secret.constData(),
+                                  timeout.constData(),
+                                  "UTF8",
+                                  options.constData(),
+                                  nullptr};
+    PGconn* conn = PQconnectdbParams(keywords, values, 0);
+    if (!conn) throw Error(errors::CannotConnect, QStringLiteral("Sem memória para a conexão."));
+    if (PQstatus(conn) != CONNECTION_OK || PQsetnonblocking(conn, 1) != 0) {
+        const QString text = textOf(PQerrorMessage(conn));
+        const bool refused =
+            text.contains(QLatin1String("authentication failed"), Qt::CaseInsensitive) ||
+            PQconnectionNeedsPassword(conn);
+        PQfinish(conn);
+        throw Error(refused ? errors::AuthenticationFailed : errors::CannotConnect, text);
+    }
+    return std::make_unique<PgEngine>(conn, settings.commandTimeoutSeconds);
+}
+
+}  // namespace platform::db::detail
