@@ -255,12 +255,8 @@ void ZiredBrelux::setNome(const QString& value) {
 }
 
 void ZiredBrelux::setContReg(qint32) {
-    if (designMode_)
-        throw ControlError(errors::SetNotPermitted,
-                           QStringLiteral("Não é permitido definir a propriedade ContReg."));
-    throw ControlError(
-        errors::SetNotSupportedAtRunTime,
-        QStringLiteral("A propriedade ContReg não pode ser definida em tempo de execução."));
+    const qint32 number = designMode_ ? errors::SetNotPermitted : errors::SetNotSupportedAtRunTime;
+    throw ControlError(number, errorDescription(number));
 }
 
 QString ZiredBrelux::Caption() const {
@@ -348,24 +344,32 @@ QVariant ZiredBrelux::propertyByDispatchId(qint32 dispatchId) {
     return row ? property(row->name) : QVariant();
 }
 
-std::optional<ControlError> ZiredBrelux::setPropertyByDispatchId(qint32 dispatchId,
-                                                                 const QVariant& value) {
+qint32 ZiredBrelux::setPropertyByDispatchId(qint32 dispatchId, const QVariant& value) {
     const PropertyIdentity* row = brelux::propertyByDispatchId(dispatchId);
-    if (!row)
-        return ControlError(errors::MemberNotFound,
-                            QStringLiteral("Nenhuma propriedade tem esse identificador."));
+    if (!row) return errors::MemberNotFound;
     if (qstrcmp(row->name, "ContReg") == 0) {
         try {
             setContReg(value.toInt());
         } catch (const ControlError& e) {
-            return e;
+            return e.number();
         }
     }
-    if (!setProperty(row->name, value))
-        return ControlError(
-            errors::TypeMismatch,
-            QStringLiteral("O valor não serve à propriedade %1.").arg(QLatin1String(row->name)));
-    return std::nullopt;
+    return setProperty(row->name, value) ? 0 : errors::TypeMismatch;
+}
+
+QString ZiredBrelux::errorDescription(qint32 number) {
+    switch (number) {
+        case errors::SetNotSupportedAtRunTime:
+            return QStringLiteral("A propriedade não pode ser definida em tempo de execução.");
+        case errors::SetNotPermitted:
+            return QStringLiteral("Não é permitido definir a propriedade.");
+        case errors::MemberNotFound:
+            return QStringLiteral("Nenhuma propriedade tem esse identificador.");
+        case errors::TypeMismatch:
+            return QStringLiteral("O valor não serve à propriedade.");
+        default:
+            return QString();
+    }
 }
 
 // --- Saved properties -------------------------------------------------------------------------

@@ -26,7 +26,6 @@
 
 #include <map>
 #include <memory>
-#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -168,10 +167,13 @@ public:
     bool designMode() const { return designMode_; }
     void setDesignMode(bool on) { designMode_ = on; }
 
-    // Reading and writing by dispatch identifier, for hosts that stored those numbers. An unknown
-    // identifier reads as an invalid QVariant; a refused write gives its error.
-    QVariant propertyByDispatchId(qint32 dispatchId);
-    std::optional<ControlError> setPropertyByDispatchId(qint32 dispatchId, const QVariant& value);
+    // Reading and writing by dispatch identifier, for hosts that stored those numbers (also
+    // through the meta-object system). An unknown identifier reads as an invalid QVariant. A write
+    // returns 0, or the number of its failure (errorDescription gives the text): 382 or 387 for
+    // ContReg, MemberNotFound, TypeMismatch.
+    Q_INVOKABLE QVariant propertyByDispatchId(qint32 dispatchId);
+    Q_INVOKABLE qint32 setPropertyByDispatchId(qint32 dispatchId, const QVariant& value);
+    static QString errorDescription(qint32 number);
 
     // The host's notifications: a new control placed in a design; a saved control loaded; the
     // design saved.
