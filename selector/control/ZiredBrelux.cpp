@@ -61,8 +61,11 @@ ZiredBrelux::ZiredBrelux(QWidget* parent) : QWidget(parent) {
 ZiredBrelux::~ZiredBrelux() = default;
 
 void ZiredBrelux::buildParts() {
+    // The layout's lengths were made for a small, narrow face (8 points): a semi-condensed 8 points
+    // keeps the captions inside their places.
     QFont smaller = font();
     smaller.setPointSize(8);
+    smaller.setStretch(QFont::SemiCondensed);
     setFont(smaller);
 
     const auto place = [this](QWidget* w, int left, int top, int width, int height) {
