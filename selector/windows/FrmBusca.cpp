@@ -111,8 +111,8 @@ FrmBusca::FrmBusca(platform::db::Recordset& registros, const QStringList& campos
     header->setFixedHeight(common::twipsToPixels(*this, kHeaderHeight));
     header->setHighlightSections(false);
     for (int column = 0; column < int(colunasBusca().size()); ++column)
-        header->resizeSection(
-            column, common::twipsToPixels(*this, colunasBusca()[column].width * kTwipsPerWidthUnit));
+        header->resizeSection(column, common::twipsToPixels(*this, colunasBusca()[column].width *
+                                                                       kTwipsPerWidthUnit));
     // Shown from the left in the order of each column's place.
     for (int place = 0; place < int(colunasBusca().size()); ++place)
         for (int column = 0; column < int(colunasBusca().size()); ++column)
@@ -139,12 +139,24 @@ void FrmBusca::Form_Load() {
     common::placeWindow(*this);
 }
 
+// The window's size is its outer size, frame and title bar included; the frame is known once the
+// window is shown.
+void FrmBusca::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    const QSize frame = frameGeometry().size() - size();
+    resize(QSize(common::twipsToPixels(*this, kWidth), common::twipsToPixels(*this, kHeight)) -
+           frame);
+    common::placeWindow(*this);
+}
+
 void FrmBusca::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) Form_Activate();
 }
 
-void FrmBusca::Form_Activate() { ui().setPointer(platform::MousePointer::Default); }
+void FrmBusca::Form_Activate() {
+    ui().setPointer(platform::MousePointer::Default);
+}
 
 bool FrmBusca::eventFilter(QObject* watched, QEvent* event) {
     if (watched == grdBusca && event->type() == QEvent::KeyPress) {
@@ -157,7 +169,9 @@ bool FrmBusca::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void FrmBusca::grdBusca_DblClick() { close(); }
+void FrmBusca::grdBusca_DblClick() {
+    close();
+}
 
 void FrmBusca::grdBusca_KeyDown(int keyCode) {
     if (keyCode == 13) close();

@@ -136,7 +136,9 @@ void frmClientes::setDocumentMask(bool cnpj) {
     tdbNumDocto->setLetterPlaces(cnpj ? kCnpjLetterPlaces : 0);
 }
 
-void frmClientes::Form_Load() { common::placeWindow(*this); }
+void frmClientes::Form_Load() {
+    common::placeWindow(*this);
+}
 
 void frmClientes::showEvent(QShowEvent* event) {
     activatedSinceShown_ = false;
@@ -192,8 +194,8 @@ bool frmClientes::tdbNumDocto_Validate() {
     const QString digitos = tdbNumDocto->rawValue();
     // Nothing typed, or only zeros: nothing to check. A number with a letter anywhere is checked.
     if (digitos.count(QLatin1Char('0')) == digitos.size()) return true;
-    const bool valido = optDocto[1]->isChecked() ? ValidaCNPJ(digitos, true)
-                                                 : ValidaCPF(digitos, true);
+    const bool valido =
+        optDocto[1]->isChecked() ? ValidaCNPJ(digitos, true) : ValidaCPF(digitos, true);
     if (!valido) tdbNumDocto->setFocus();
     return valido;
 }
