@@ -108,21 +108,23 @@ frmClientes::frmClientes(QWidget* parent) : QDialog(parent) {
     placeTwips(tdbFone, 1080, 3105, 1935, kFieldHeight);
     placeTwips(cmdOK, 5760, 2790, 915, 645);
 
-    const QList<QWidget*> tabOrder{tdbNome,   optDocto[1], optDocto[0], tdbNumDocto,
-                                   tdbIERG,   tdbEnder,    tdbBairro,   TdbCEP,
-                                   tdbCidade, cmbUF,       tdbFone,     cmdOK};
+    const QList<QWidget*> tabOrder{tdbNome, fraDocto, optDocto[1], optDocto[0], tdbNumDocto,
+                                   tdbIERG, tdbEnder, tdbBairro,   TdbCEP,      tdbCidade,
+                                   cmbUF,   tdbFone,  cmdOK};
     for (qsizetype i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
     for (QWidget* control : tabOrder)
-        if (control != cmdOK) control->installEventFilter(this);
+        if (control != fraDocto && control != cmdOK) control->installEventFilter(this);
 
-    for (int index : {0, 1})
+    for (int index : {0, 1}) {
+        // As in any group of options, Tab stops at the selected one alone.
+        optDocto[index]->setFocusPolicy(Qt::ClickFocus);
         connect(optDocto[index], &QRadioButton::toggled, this, [this, index](bool checked) {
+            optDocto[index]->setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
             if (checked) optDocto_Click(index);
         });
+    }
     tdbNumDocto->setValidation([this] { return tdbNumDocto_Validate(); });
     connect(cmdOK, &QPushButton::clicked, this, &frmClientes::cmdOK_Click);
-
-    Form_Load();
 }
 
 void frmClientes::placeTwips(QWidget* control, int left, int top, int width, int height) {
@@ -136,13 +138,11 @@ void frmClientes::setDocumentMask(bool cnpj) {
     tdbNumDocto->setLetterPlaces(cnpj ? kCnpjLetterPlaces : 0);
 }
 
-void frmClientes::Form_Load() {
-    common::placeWindow(*this);
-}
-
+// The window keeps its designed size and is placed when shown, once its frame is known.
 void frmClientes::showEvent(QShowEvent* event) {
     activatedSinceShown_ = false;
     QDialog::showEvent(event);
+    common::placeWindow(*this);
 }
 
 // The window is modal: it becomes active once per opening. Coming back to it from a message box of

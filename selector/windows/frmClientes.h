@@ -57,7 +57,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Form_Load();
     void Form_Activate();
     void placeTwips(QWidget* control, int left, int top, int width, int height);
     void setDocumentMask(bool cnpj);

@@ -73,13 +73,13 @@ protected:
     }
 
     // Types the raw value into the document field under the person kind (0 Física, 1 Jurídica),
-    // then presses Tab to leave it.
-    void leaveDocument(frmClientes& janela, int kind, const QString& raw) {
+    // then presses the key (Tab or Enter) to leave it.
+    void leaveDocument(frmClientes& janela, int kind, const QString& raw, Qt::Key key) {
         QTest::mouseClick(janela.optDocto[kind], Qt::LeftButton);
         janela.tdbNumDocto->setFocus();
         janela.tdbNumDocto->setFormattedText(QString());
         type(janela.tdbNumDocto, raw);
-        QTest::keyClick(janela.tdbNumDocto, Qt::Key_Tab);
+        QTest::keyClick(janela.tdbNumDocto, key);
     }
 
     platform::ScriptedUiService ui{QStringLiteral("Anfitrião")};
@@ -104,7 +104,8 @@ TEST_F(Registration, FieldsCaptionsLimitsAndTabOrder) {
         int limit;
     } limits[] = {{janela->tdbNome, 50},   {janela->tdbIERG, 20},   {janela->tdbEnder, 40},
                   {janela->tdbBairro, 20}, {janela->tdbCidade, 30}, {janela->tdbFone, 15}};
-    for (const auto& l : limits) EXPECT_EQ(l.field->maxLength(), l.limit) << l.field->objectName();
+    for (const auto& l : limits)
+        EXPECT_EQ(l.field->maxLength(), l.limit) << l.field->objectName().toStdString();
     EXPECT_EQ(janela->TdbCEP->mask(), brelux::kMascaraCEP);
     EXPECT_FALSE(janela->cmbUF->isEditable());
     QStringList ufs;
@@ -112,10 +113,11 @@ TEST_F(Registration, FieldsCaptionsLimitsAndTabOrder) {
     EXPECT_EQ(ufs, brelux::estados());
 
     // The chain of focus from the name to OK.
-    const QList<QWidget*> order{janela->tdbNome,     janela->optDocto[1], janela->optDocto[0],
-                                janela->tdbNumDocto, janela->tdbIERG,     janela->tdbEnder,
-                                janela->tdbBairro,   janela->TdbCEP,      janela->tdbCidade,
-                                janela->cmbUF,       janela->tdbFone,     janela->cmdOK};
+    const QList<QWidget*> order{janela->tdbNome,     janela->fraDocto,    janela->optDocto[1],
+                                janela->optDocto[0], janela->tdbNumDocto, janela->tdbIERG,
+                                janela->tdbEnder,    janela->tdbBairro,   janela->TdbCEP,
+                                janela->tdbCidade,   janela->cmbUF,       janela->tdbFone,
+                                janela->cmdOK};
     for (qsizetype i = 1; i < order.size(); ++i)
         EXPECT_EQ(order[i - 1]->nextInFocusChain(), order[i]) << i;
 
@@ -219,7 +221,10 @@ TEST_F(Registration, EnterMovesToTheNextField) {
     for (const auto& c : cases) {
         c.from->setFocus();
         QTest::keyClick(c.from, Qt::Key_Return);
-        EXPECT_EQ(QApplication::focusWidget(), c.to) << c.from->objectName().toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), c.to)
+            << c.from->objectName().toStdString() << " -> "
+            << QApplication::focusWidget()->metaObject()->className() << " "
+            << QApplication::focusWidget()->objectName().toStdString();
         EXPECT_TRUE(janela->isVisible());
     }
     EXPECT_EQ(brelux::shared().DadosAux, TipoDadosAux{});
@@ -233,25 +238,29 @@ TEST_F(Registration, LeavingTheDocumentChecksItAndAFailureKeepsTheFocus) {
     const struct {
         int kind;
         const char* raw;
+        Qt::Key leaveBy;
         const char* message;  // nullptr: leaves without a box
     } cases[] = {
-        {0, "", nullptr},
-        {0, "00000000000", nullptr},
-        {1, "00000000000000", nullptr},
-        {0, "12345678909", nullptr},
-        {0, "12345678900", "CPF incorreto! Corrija."},
-        {0, "0012345678", "CPF incorreto! Corrija."},
-        {1, "12345678909", "CNPJ incorreto! Corrija."},
-        {1, "11222333000181", nullptr},
-        {1, "11222333000182", "CNPJ incorreto! Corrija."},
-        {1, "AB12CD34000184", nullptr},
-        {1, "AB12CD34000185", "CNPJ incorreto! Corrija."},
-        {1, "ab12cd34000184", nullptr},  // typed in lower case, taken as capitals
+        {0, "", Qt::Key_Tab, nullptr},
+        {0, "", Qt::Key_Return, nullptr},
+        {0, "00000000000", Qt::Key_Tab, nullptr},
+        {1, "00000000000000", Qt::Key_Return, nullptr},
+        {0, "12345678909", Qt::Key_Tab, nullptr},
+        {0, "12345678900", Qt::Key_Tab, "CPF incorreto! Corrija."},
+        {0, "12345678900", Qt::Key_Return, "CPF incorreto! Corrija."},
+        {0, "0012345678", Qt::Key_Tab, "CPF incorreto! Corrija."},
+        {1, "12345678909", Qt::Key_Tab, "CNPJ incorreto! Corrija."},
+        {1, "11222333000181", Qt::Key_Return, nullptr},
+        {1, "11222333000182", Qt::Key_Tab, "CNPJ incorreto! Corrija."},
+        {1, "AB12CD34000184", Qt::Key_Tab, nullptr},
+        {1, "AB12CD34000185", Qt::Key_Tab, "CNPJ incorreto! Corrija."},
+        {1, "AB12CD34000185", Qt::Key_Return, "CNPJ incorreto! Corrija."},
+        {1, "ab12cd34000184", Qt::Key_Return, nullptr},  // lower case typed, capitals taken
     };
     for (const auto& c : cases) {
         auto janela = opened();
         ui.clear();
-        leaveDocument(*janela, c.kind, QString::fromUtf8(c.raw));
+        leaveDocument(*janela, c.kind, QString::fromUtf8(c.raw), c.leaveBy);
         if (c.message) {
             EXPECT_EQ(ui.boxes(), std::vector<BoxRecord>{erro(c.message)}) << c.raw;
             EXPECT_EQ(QApplication::focusWidget(), janela->tdbNumDocto) << c.raw;
