@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -269,6 +270,32 @@ TEST_F(Registration, LeavingTheDocumentChecksItAndAFailureKeepsTheFocus) {
             EXPECT_EQ(QApplication::focusWidget(), janela->tdbIERG) << c.raw;
         }
     }
+}
+
+// With the real message box, coming back to the window from the box is no new opening: what the
+// user typed stays.
+TEST_F(Registration, ARealMessageBoxKeepsWhatWasTyped) {
+    brelux::setUi(nullptr);
+    brelux::shared().DadosAux = completo();
+    auto janela = opened();
+    janela->tdbNome->setText(QStringLiteral("OUTRO NOME"));
+    janela->tdbNumDocto->setFocus();
+    janela->tdbNumDocto->setFormattedText(QString());
+    type(janela->tdbNumDocto, QStringLiteral("12345678900"));
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !QTest::qWaitForWindowActive(box)) return;
+        shown = box->text();
+        box->accept();
+    });
+    QTest::keyClick(janela->tdbNumDocto, Qt::Key_Tab);
+    EXPECT_EQ(shown, "CPF incorreto! Corrija.");
+    janela->activateWindow();  // as the window system does when the box closes
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    EXPECT_EQ(janela->tdbNome->text(), "OUTRO NOME");
+    EXPECT_EQ(janela->tdbNumDocto->rawValue(), "12345678900");
+    EXPECT_EQ(QApplication::focusWidget(), janela->tdbNumDocto);
 }
 
 TEST_F(Registration, OkCannotBeClickedFromAWrongDocument) {
