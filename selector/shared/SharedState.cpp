@@ -29,13 +29,21 @@ platform::UiService& defaultUi() {
 
 }  // namespace
 
-SharedState& shared() { return state(); }
+SharedState& shared() {
+    return state();
+}
 
-void resetShared() { state() = SharedState{}; }
+void resetShared() {
+    state() = SharedState{};
+}
 
-platform::UiService& ui() { return currentUi() ? *currentUi() : defaultUi(); }
+platform::UiService& ui() {
+    return currentUi() ? *currentUi() : defaultUi();
+}
 
-void setUi(platform::UiService* service) { currentUi() = service; }
+void setUi(platform::UiService* service) {
+    currentUi() = service;
+}
 
 QString QualificaTabela(const QString& tabela) {
     QString result = QStringLiteral(" ");
@@ -44,8 +52,7 @@ QString QualificaTabela(const QString& tabela) {
 }
 
 bool AbreRegistros(platform::db::Recordset& registros, const QString& sql,
-                   platform::db::Connection& conexao, qint32 modo,
-                   const QVariantList& parametros) {
+                   platform::db::Connection& conexao, qint32 modo, const QVariantList& parametros) {
     using platform::MousePointer;
     platform::UiService& service = ui();
     const bool ponteiroNosso = service.pointer() != MousePointer::Hourglass;
@@ -57,20 +64,22 @@ bool AbreRegistros(platform::db::Recordset& registros, const QString& sql,
         // A record set in an odd state never stops the open.
     }
 
+    QString falha;
     try {
         if (const auto acesso = common::accessMode(modo))
             registros.open(sql, conexao, acesso->cursor, acesso->lock, parametros);
+        if (ponteiroNosso) service.setPointer(MousePointer::Default);
+        return true;
     } catch (const platform::db::Error& e) {
-        service.setPointer(MousePointer::Default);
-        service.message(QStringLiteral("Não foi possível abrir a tabela!") + QChar('\r') +
-                            e.description(),
-                        platform::BoxIcon::Stop, platform::BoxButtons::Ok,
-                        QStringLiteral("[OCX] - Erro na Abertura"));
-        return false;
+        falha = e.description();
+    } catch (const std::exception& e) {
+        falha = QString::fromLocal8Bit(e.what());
     }
-
-    if (ponteiroNosso) service.setPointer(MousePointer::Default);
-    return true;
+    service.setPointer(MousePointer::Default);
+    service.message(QStringLiteral("Não foi possível abrir a tabela!") + QChar('\r') + falha,
+                    platform::BoxIcon::Stop, platform::BoxButtons::Ok,
+                    QStringLiteral("[OCX] - Erro na Abertura"));
+    return false;
 }
 
 const QStringList& estados() {
