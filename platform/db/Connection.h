@@ -6,6 +6,7 @@
 // Every failure raises Error (see Error.h for the numbers). No password given in the connection
 // string or to open() appears in a failure's description; this layer writes no log.
 
+#include "platform/Export.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/Error.h"
 
@@ -26,7 +27,7 @@ enum class State { Closed = 0, Open = 1 };
 // Rows are always fetched to the client; the location is kept as set.
 enum class CursorLocation { Server = 2, Client = 3 };
 
-class Connection {
+class PLATFORM_EXPORT Connection {
 public:
     Connection();
     ~Connection();

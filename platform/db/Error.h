@@ -44,6 +44,8 @@
 // Portuguese text of this layer, always on one line (it goes into one-line logs). A password given
 // to a connection never appears in a description.
 
+#include "platform/Export.h"
+
 #include <QString>
 
 #include <exception>
@@ -72,7 +74,7 @@ inline constexpr qint32 InvalidUseOfNull = 94;
 inline constexpr qint32 TypeMismatch = 13;
 }  // namespace errors
 
-class Error : public std::exception {
+class PLATFORM_EXPORT Error : public std::exception {
 public:
     Error(qint32 number, const QString& description);
 

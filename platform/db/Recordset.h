@@ -4,6 +4,7 @@
 // position. Fields are found by name without regard to letter case and read as text, number or
 // boolean, with null. Every failure raises Error (see Error.h).
 
+#include "platform/Export.h"
 #include "platform/db/Connection.h"
 #include "platform/db/CursorTypes.h"
 #include "platform/db/RowStore.h"
@@ -19,7 +20,7 @@ namespace platform::db {
 
 
 // One value of a row. Valid while its record set stays open.
-class Field {
+class PLATFORM_EXPORT Field {
 public:
     Field(CellView cell, const QString& name) : cell_(cell), name_(&name) {}
 
@@ -45,7 +46,7 @@ private:
     const QString* name_;
 };
 
-class Recordset {
+class PLATFORM_EXPORT Recordset {
 public:
     Recordset() = default;
     Recordset(const Recordset&) = delete;

@@ -3,6 +3,8 @@
 // or folder dialogs. Windows receive one UiService and never call QMessageBox or QFileDialog
 // themselves, so that a scripted service can answer for the person in tests.
 
+#include "platform/Export.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -32,7 +34,7 @@ struct BoxRecord {
     bool operator==(const BoxRecord&) const = default;
 };
 
-class UiService {
+class PLATFORM_EXPORT UiService {
 public:
     explicit UiService(QString programTitle) : programTitle_(std::move(programTitle)) {}
     virtual ~UiService() = default;
@@ -64,7 +66,7 @@ private:
 };
 
 // The real service: QMessageBox, QFileDialog and the application's override cursor.
-class QtUiService final : public UiService {
+class PLATFORM_EXPORT QtUiService final : public UiService {
 public:
     using UiService::UiService;
     ~QtUiService() override;

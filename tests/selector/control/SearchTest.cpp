@@ -157,15 +157,18 @@ TEST_P(Search, OneOrSeveralFoundShowTheParty) {
     EXPECT_EQ(changes.count(), 1);
     EXPECT_TRUE(control->found());
 
-    // Two found: the results window gives the pick (its row bookmark).
+    // Two found: the person double-clicks the second row of the results window.
+    pickRow = 1;
     control->tdbChave()->setText("x");
     search("2-Nome", "", "cf_codigo in ('T02', 'T04')");
+    EXPECT_EQ(resultsShown, 1);
     EXPECT_EQ(control->ContReg(), 2);
+    EXPECT_EQ(brelux::shared().MarcadorEscolhido, 2);
+    EXPECT_EQ(control->Nome(), "PATRICK O'BRIEN QUÍXOTE");
+    EXPECT_EQ(control->Docto(), "X'1");
+    EXPECT_EQ(control->lblCidade()->text(), "DUBLIN/EX");
     EXPECT_EQ(changes.count(), 2);
-    EXPECT_EQ(control->Nome(), brelux::shared().MarcadorEscolhido == 2 ? "PATRICK O'BRIEN QUÍXOTE"
-                                                                       : "MARIA QUÍXOTE");
-    EXPECT_EQ(control->lblCidade()->text(),
-              brelux::shared().MarcadorEscolhido == 2 ? "DUBLIN/EX" : "CAMPINAS/SP");
+    EXPECT_TRUE(control->found());
 }
 
 // A party table of another shape: no cf_apelido, and names that may be null.
@@ -262,6 +265,7 @@ TEST_P(Search, UnregisteredCustomerEvenWhenFound) {
     EXPECT_TRUE(control->found());
     EXPECT_EQ(changes.count(), 2);
     EXPECT_EQ(control->ContReg(), 1);
+    EXPECT_EQ(registrationShown, 1);
     // A name already there stays.
     QTest::keyClick(control->tdbChave(), Qt::Key_Return);
     EXPECT_EQ(brelux::shared().DadosAux.Nome, "T01");

@@ -108,7 +108,7 @@ TEST_F(Designer, ADesignedFormLoadsWithItsSavedProperties) {
     file.setData(kForm);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     brelux::FormLoader loader;
-    std::unique_ptr<QWidget> form(loader.loadForm(&file));
+    std::unique_ptr<QWidget> form(loader.load(&file));
     ASSERT_NE(form, nullptr) << loader.errorString().toStdString();
     auto* seletor = form->findChild<brelux::ZiredBrelux*>("seletor");
     ASSERT_NE(seletor, nullptr);

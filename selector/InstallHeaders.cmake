@@ -1,0 +1,28 @@
+# Run by cmake --install: copies the public headers of Brelux (every header of the selector's
+# folders) and, following their #include "..." lines, the project headers they need, keeping their
+# paths from the source root, under <prefix>/include/brelux.
+cmake_policy(VERSION 3.25)
+file(GLOB queue RELATIVE "${BRELUX_SOURCE_DIR}" "${BRELUX_SOURCE_DIR}/selector/*/*.h")
+set(headers "")
+while(queue)
+  list(POP_FRONT queue header)
+  if(header IN_LIST headers)
+    continue()
+  endif()
+  list(APPEND headers ${header})
+  file(STRINGS "${BRELUX_SOURCE_DIR}/${header}" lines REGEX "^[ \t]*#[ \t]*include[ \t]+\"")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([^\"]+)\".*" "\\1" included "${line}")
+    if(EXISTS "${BRELUX_SOURCE_DIR}/${included}")
+      list(APPEND queue ${included})
+    else()
+      message(FATAL_ERROR "${header} includes ${included}, which is not in the source tree")
+    endif()
+  endforeach()
+endwhile()
+list(SORT headers)
+foreach(header IN LISTS headers)
+  get_filename_component(folder "${header}" DIRECTORY)
+  file(INSTALL "${BRELUX_SOURCE_DIR}/${header}"
+       DESTINATION "${CMAKE_INSTALL_PREFIX}/include/brelux/${folder}")
+endforeach()
