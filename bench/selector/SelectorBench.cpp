@@ -116,7 +116,8 @@ CApiResult cApi(sqlite3* db, const QByteArray& sql, const QByteArray& value) {
     }
     sqlite3_finalize(st);
     r.ms = timer.nsecsElapsed() / 1e6;
-    if (check == 42) std::fputs("", stdout);  // the reads are used
+    static volatile unsigned long long sink;
+    sink = check;  // the reads are used
     return r;
 }
 
@@ -169,6 +170,11 @@ int main(int argc, char** argv) {
         brelux::searchQuery(brelux::kModoNome, kChave, QStringLiteral("clifor"), QString());
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return 2;
+    sqlite3_stmt* count = nullptr;
+    if (sqlite3_prepare_v2(db, "select count(*) from clifor", -1, &count, nullptr) == SQLITE_OK &&
+        sqlite3_step(count) == SQLITE_ROW)
+        parties = long(sqlite3_column_int64(count, 0));
+    sqlite3_finalize(count);
     std::vector<double> searchMs, cApiMs;
     long long matches = 0;
     for (int i = 0; i < rounds + 2; ++i) {
