@@ -95,6 +95,7 @@ private:
 struct CApiResult {
     double ms = 0;
     long long rows = 0;
+    unsigned long long check = 0;  // uses what was read
 };
 CApiResult cApi(sqlite3* db, const QByteArray& sql, const QByteArray& value) {
     CApiResult r;
@@ -105,19 +106,16 @@ CApiResult cApi(sqlite3* db, const QByteArray& sql, const QByteArray& value) {
         std::exit(2);
     sqlite3_bind_text(st, 1, value.constData(), int(value.size()), SQLITE_STATIC);
     const int columns = sqlite3_column_count(st);
-    unsigned long long check = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {
         for (int c = 0; c < columns; ++c) {
             const unsigned char* text = sqlite3_column_text(st, c);
             const int bytes = sqlite3_column_bytes(st, c);
-            if (text && bytes) check += text[bytes - 1];
+            if (text && bytes) r.check += text[bytes - 1];
         }
         ++r.rows;
     }
     sqlite3_finalize(st);
     r.ms = timer.nsecsElapsed() / 1e6;
-    static volatile unsigned long long sink;
-    sink = check;  // the reads are used
     return r;
 }
 
