@@ -1,0 +1,241 @@
+// The party selector on a large company (SQLite, build in Release):
+//
+// 1. the search in name mode with a key that about 1 % of the parties match, from Enter in the key
+//    box to the results window's rows painted, against the SQLite C API running the same SELECT
+//    (the key bound alike) and reading every column of every row (goal: at most 1.3 times);
+// 2. the results window opening over 100,000 matches against its opening over 100, each from the
+//    call that shows it to the grid's rows painted (goal: at most 2 times).
+//
+//   bench_selector [--parties N] [--db FILE] [--rounds R]
+//
+// Without --db the demo builder makes a company of N parties (default 1,000,000) in a temporary
+// folder. The figures are medians of R rounds (default 15), the contenders taking turns. Runs on
+// any Qt platform; offscreen when none is set. Exits 1 when a goal is missed.
+
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "selector/control/SearchQuery.h"
+#include "selector/control/ZiredBrelux.h"
+#include "selector/shared/SharedState.h"
+#include "selector/windows/FrmBusca.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Typed as a user would; searched as '%IGUAÇU%' (about 1.2 % of the demo parties' names).
+const QString kChave = QStringLiteral("iguaçu");
+
+const QStringList kCampos{"cf_docto",  "cf_nome",   "cf_codigo", "cf_ender",
+                          "cf_bairro", "cf_cidade", "cf_uf",     "cf_apelido"};
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Measures the time from the start of `show` (which shows the results window modally) to the
+// moment its grid's rows have been painted, and closes the window then.
+class GridPaintWatch : public QObject {
+public:
+    double milliseconds(const std::function<void()>& show) {
+        painted_ = false;
+        elapsed_ = -1;
+        qApp->installEventFilter(this);
+        timer_.start();
+        show();
+        qApp->removeEventFilter(this);
+        return elapsed_;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !painted_) {
+            auto* view = qobject_cast<QAbstractItemView*>(watched->parent());
+            if (view && view->viewport() == watched &&
+                view->objectName() == QLatin1String("grdBusca")) {
+                painted_ = true;
+                // Queued: runs once the paint has been done.
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, view] {
+                        elapsed_ = timer_.nsecsElapsed() / 1e6;
+                        view->window()->close();
+                    },
+                    Qt::QueuedConnection);
+            }
+        }
+        return false;
+    }
+
+private:
+    QElapsedTimer timer_;
+    bool painted_ = false;
+    double elapsed_ = -1;
+};
+
+// The baseline: the same SELECT with the same bound value, every column of every row read as
+// text, on a connection already open (as the host's is).
+struct CApiResult {
+    double ms = 0;
+    long long rows = 0;
+    unsigned long long check = 0;  // uses what was read
+};
+CApiResult cApi(sqlite3* db, const QByteArray& sql, const QByteArray& value) {
+    CApiResult r;
+    QElapsedTimer timer;
+    timer.start();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK)
+        std::exit(2);
+    sqlite3_bind_text(st, 1, value.constData(), int(value.size()), SQLITE_STATIC);
+    const int columns = sqlite3_column_count(st);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c) {
+            const unsigned char* text = sqlite3_column_text(st, c);
+            const int bytes = sqlite3_column_bytes(st, c);
+            if (text && bytes) r.check += text[bytes - 1];
+        }
+        ++r.rows;
+    }
+    sqlite3_finalize(st);
+    r.ms = timer.nsecsElapsed() / 1e6;
+    return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    long parties = 1000000;
+    int rounds = 15;
+    std::string file;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string option = argv[i];
+        if (option == "--parties")
+            parties = std::atol(argv[i + 1]);
+        else if (option == "--db")
+            file = argv[i + 1];
+        else if (option == "--rounds")
+            rounds = std::max(1, std::atoi(argv[i + 1]));
+    }
+
+    std::filesystem::path folder;
+    if (file.empty()) {
+        char pattern[] = "/tmp/qv-bench-selector-XXXXXX";
+        if (!mkdtemp(pattern)) return 2;
+        folder = pattern;
+        file = (folder / "empresa.db").string();
+        const std::string command = std::string("'") + QV_DEMODB_PROGRAM + "' --sqlite '" + file +
+                                    "' --parties " + std::to_string(parties) + " >/dev/null";
+        std::printf("Building %ld parties...\n", parties);
+        std::fflush(stdout);
+        if (std::system(command.c_str()) != 0) return 2;
+    }
+
+    platform::ScriptedUiService ui(QStringLiteral("bench_selector"));
+    brelux::setUi(&ui);
+    auto connection = std::make_shared<platform::db::Connection>();
+    platform::db::Connection& cn = *connection;
+    cn.open(QStringLiteral("Provider=SQLite;Data Source=") + QString::fromStdString(file));
+    GridPaintWatch watch;
+
+    // The search, in a host window, against the C API.
+    QWidget host;
+    auto* control = new brelux::ZiredBrelux(&host);
+    control->setTabela(QStringLiteral("clifor"));
+    control->setConexao(connection);
+    control->cmbModo()->setCurrentIndex(control->cmbModo()->findText(brelux::kModoNome));
+    host.show();
+    const brelux::PartyQuery query =
+        brelux::searchQuery(brelux::kModoNome, kChave, QStringLiteral("clifor"), QString());
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return 2;
+    sqlite3_stmt* count = nullptr;
+    if (sqlite3_prepare_v2(db, "select count(*) from clifor", -1, &count, nullptr) == SQLITE_OK &&
+        sqlite3_step(count) == SQLITE_ROW)
+        parties = long(sqlite3_column_int64(count, 0));
+    sqlite3_finalize(count);
+    std::vector<double> searchMs, cApiMs;
+    long long matches = 0;
+    for (int i = 0; i < rounds + 2; ++i) {
+        control->tdbChave()->setFocus();
+        control->tdbChave()->setText(kChave);  // a new key: the party shown no longer answers it
+        const double ms = watch.milliseconds([&] {
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QApplication::sendEvent(control->tdbChave(), &enter);
+        });
+        const CApiResult base =
+            cApi(db, query.bound.toUtf8(), query.parameters[0].toString().toUtf8());
+        if (ms < 0 || control->ContReg() != base.rows || !ui.boxes().empty()) {
+            std::fprintf(stderr, "the search did not show the results window over %lld rows\n",
+                         base.rows);
+            return 2;
+        }
+        control->tdbChave()->clear();
+        matches = base.rows;
+        if (i >= 2) {  // two rounds warm up
+            searchMs.push_back(ms);
+            cApiMs.push_back(base.ms);
+        }
+    }
+    sqlite3_close(db);
+
+    // The results window over many matches and over few.
+    platform::db::Recordset many, few;
+    const QString first = QStringLiteral("select * from clifor order by cf_codigo limit ?");
+    many.open(first, cn, platform::db::CursorType::Static, platform::db::LockType::ReadOnly,
+              {100000});
+    few.open(first, cn, platform::db::CursorType::Static, platform::db::LockType::ReadOnly, {100});
+    std::vector<double> manyMs, fewMs;
+    for (int i = 0; i < rounds + 2; ++i) {
+        for (auto* rs : {&many, &few}) {
+            rs->moveFirst();
+            const double ms =
+                watch.milliseconds([&] { brelux::mostraBusca(*rs, kCampos, nullptr); });
+            if (ms < 0 || brelux::shared().MarcadorEscolhido != 1) {
+                std::fprintf(stderr, "the results window did not show\n");
+                return 2;
+            }
+            if (i >= 2) (rs == &many ? manyMs : fewMs).push_back(ms);  // two rounds warm up
+        }
+    }
+    many.close();
+    few.close();
+    delete control;
+    cn.close();
+    brelux::setUi(nullptr);
+    if (!folder.empty()) std::filesystem::remove_all(folder);
+
+    const double searchRatio = median(searchMs) / median(cApiMs);
+    std::printf("search in name mode, %lld of %ld parties matching (median of %d):\n", matches,
+                parties, rounds);
+    std::printf("  Enter to results window painted  %8.2f ms\n", median(searchMs));
+    std::printf("  SQLite C API, same SELECT         %8.2f ms\n", median(cApiMs));
+    std::printf("  ratio: %.2fx (goal: at most 1.3x)\n", searchRatio);
+    const double windowRatio = median(manyMs) / median(fewMs);
+    std::printf("results window, call to rows painted (median of %d):\n", rounds);
+    std::printf("  over 100,000 matches  %8.2f ms\n", median(manyMs));
+    std::printf("  over 100 matches      %8.2f ms\n", median(fewMs));
+    std::printf("  ratio: %.2fx (goal: at most 2x)\n", windowRatio);
+    const bool met = searchRatio <= 1.3 && windowRatio <= 2.0;
+    std::printf("%s\n", met ? "Goals met." : "GOAL MISSED.");
+    return met ? 0 : 1;
+}

@@ -1,0 +1,127 @@
+// The search-mode list: the fixed modes, the card operators' modes from the table "pos", and the
+// order that company parameter 0/15 gives them.
+
+#include "platform/db/Error.h"
+#include "platform/db/Recordset.h"
+#include "selector/control/SearchQuery.h"
+#include "selector/control/ZiredBrelux.h"
+#include "selector/shared/SharedState.h"
+
+#include <QComboBox>
+
+namespace brelux {
+
+namespace {
+
+// A mode list that does not fit the mode table.
+struct WrongModeList : std::exception {};
+
+// A whole number, blanks around it allowed.
+int modeNumber(const QString& element) {
+    const QString digits = trimBlanks(element);
+    if (digits.isEmpty() || !std::all_of(digits.cbegin(), digits.cend(), [](QChar c) {
+            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        }))
+        throw WrongModeList();
+    bool ok = false;
+    const int number = digits.toInt(&ok);
+    if (!ok) throw WrongModeList();
+    return number;
+}
+
+}  // namespace
+
+void ZiredBrelux::MontaModos() {
+    using platform::BoxButtons;
+    using platform::BoxIcon;
+    const QString administracao = QStringLiteral("Administração");
+    // Items go in without a selection (a combo box selects its first item by itself); the first
+    // is selected at the end, with the list's click handling, as a user would.
+    const auto noSelection = [this] { cmbModo_->setCurrentIndex(-1); };
+    try {
+        tabelaModos_.clear();
+        const QString fixos[] = {QStringLiteral("-Código"),  QStringLiteral("-Nome"),
+                                 QStringLiteral("-Apelido"), QStringLiteral("-Docto"),
+                                 QStringLiteral("-Fone"),    QStringLiteral("-Sem Cadastro")};
+        for (const QString& rotulo : fixos)
+            tabelaModos_.emplace(int(tabelaModos_.size()) + 1, rotulo);
+
+        QString cartoes;
+        if (mostraCartao_) {
+            sql_ = QStringLiteral("select pos_abrev from ") +
+                   QualificaTabela(QStringLiteral("pos")) +
+                   QStringLiteral(" where not pos_abrev is null order by pos_abrev ");
+            platform::db::Recordset registros;
+            if (!AbreRegistros(registros, sql_, *Conexao(), 1)) return;
+            proximoModo_ = 7;
+            while (!registros.eof()) {
+                tabelaModos_[proximoModo_] =
+                    QLatin1Char('-') + registros.field(QStringLiteral("pos_abrev")).text();
+                registros.moveNext();
+                cartoes += QString::number(proximoModo_) + QLatin1Char(',');
+                ++proximoModo_;
+            }
+            if (!cartoes.isEmpty()) cartoes.chop(1);
+        }
+
+        shared().SQLAtual = QStringLiteral(" select par_descricao from ") +
+                            QualificaTabela(QStringLiteral("parametros")) +
+                            QStringLiteral(" where par_tabela = 0 and par_posicao = '15'");
+        QString parametro;
+        {
+            platform::db::Recordset registros;
+            if (!AbreRegistros(registros, shared().SQLAtual, *Conexao(), 1)) return;
+            if (!registros.eof())
+                parametro = registros.field(QStringLiteral("par_descricao")).text();
+            else
+                ui().message(QStringLiteral("O Parâmetro 0/15 não esta configurado corretamente."),
+                             BoxIcon::Stop, BoxButtons::Ok, administracao);
+        }
+
+        cmbModo_->clear();
+        QString lista;
+        if (parametro.isEmpty())
+            lista = cartoes;
+        else if (cartoes.isEmpty())
+            lista = parametro;
+        else
+            lista = cartao_ ? cartoes + QLatin1Char(',') + parametro
+                            : parametro + QLatin1Char(',') + cartoes;
+        listaModos_ = lista.isEmpty() ? QStringList() : lista.split(QLatin1Char(','));
+
+        for (const QString& elemento : std::as_const(listaModos_)) {
+            if (elemento == QLatin1String("6")) {
+                if (semCadastro_) cmbModo_->addItem(elemento + tabelaModos_.at(6), 6);
+            } else {
+                const int modo = modeNumber(elemento);
+                const auto row = tabelaModos_.find(modo);
+                if (row == tabelaModos_.end()) throw WrongModeList();
+                cmbModo_->addItem(elemento + row->second, modo);
+            }
+            noSelection();
+        }
+    } catch (const std::exception&) {
+        noSelection();
+        ui().message(
+            QStringLiteral("Parâmetro 0/15 esta configurado Errado, Exemplo ( 1,2,3,4,5,6 )"),
+            BoxIcon::Information, BoxButtons::Ok, administracao);
+        return;
+    }
+    if (cmbModo_->count() > 0) {
+        cmbModo_->setCurrentIndex(0);
+        cmbModo_Click();
+    }
+}
+
+void ZiredBrelux::cmbModo_Click() {
+    if (selectedMode() <= 6) return;
+    setURL(cmbModo_->currentText());
+    emit WebService();
+}
+
+int ZiredBrelux::selectedMode() const {
+    const int index = cmbModo_->currentIndex();
+    return index < 0 ? 0 : cmbModo_->itemData(index).toInt();
+}
+
+}  // namespace brelux

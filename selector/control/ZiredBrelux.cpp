@@ -1,0 +1,529 @@
+#include "selector/control/ZiredBrelux.h"
+
+#include "common/WindowPlacement.h"
+#include "platform/animation/ClipPlayer.h"
+#include "platform/db/Error.h"
+#include "selector/control/ControlPictures.h"
+#include "selector/shared/SharedState.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+namespace brelux {
+
+namespace {
+
+// The control's colours (OLE colours are 0x00BBGGRR).
+const QColor kValueBackground(0xFF, 0xFF, 0xC0);  // &H00C0FFFF, light yellow
+const QColor kDarkBlue(0x00, 0x00, 0xC0);         // &H00C00000
+
+QLabel* caption(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, kDarkBlue);
+    label->setPalette(palette);
+    return label;
+}
+
+QLabel* valueLabel(const QString& name, const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setAutoFillBackground(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, kValueBackground);
+    palette.setColor(QPalette::WindowText, kDarkBlue);
+    label->setPalette(palette);
+    return label;
+}
+
+}  // namespace
+
+struct ZiredBrelux::SavedProperty {
+    const char* key;
+    std::optional<QVariant> defaultValue;  // none: always written (Conex)
+    QVariant readDefault;
+    QVariant (*get)(ZiredBrelux&);
+    void (*set)(ZiredBrelux&, const QVariant&);
+};
+
+ZiredBrelux::ZiredBrelux(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("ZiredBrelux"));
+    buildParts();
+    applyBackColor();
+}
+
+ZiredBrelux::~ZiredBrelux() = default;
+
+void ZiredBrelux::buildParts() {
+    QFont smaller = font();
+    smaller.setPointSize(8);
+    setFont(smaller);
+
+    const auto place = [this](QWidget* w, int left, int top, int width, int height) {
+        w->setGeometry(common::twipsToPixels(*this, left), common::twipsToPixels(*this, top),
+                       common::twipsToPixels(*this, width), common::twipsToPixels(*this, height));
+    };
+
+    fraSeleciona_ = new QGroupBox(this);
+    fraSeleciona_->setObjectName(QStringLiteral("fraSeleciona"));
+    place(fraSeleciona_, 0, 0, 6735, 1815);
+
+    lblPesquisaPor_ = caption(QStringLiteral("Pesquisa por:"), fraSeleciona_);
+    place(lblPesquisaPor_, 120, 240, 975, 255);
+
+    cmbModo_ = new QComboBox(fraSeleciona_);
+    cmbModo_->setObjectName(QStringLiteral("cmbModo"));
+    cmbModo_->setToolTip(QStringLiteral("selecione o modo de pesquisa"));
+    place(cmbModo_, 1200, 240, 1575, 315);
+
+    tdbChave_ = new QLineEdit(fraSeleciona_);
+    tdbChave_->setObjectName(QStringLiteral("tdbChave"));
+    place(tdbChave_, 2880, 240, 3720, 315);
+
+    fraResultado_ = new QGroupBox(kDesignCaption, fraSeleciona_);
+    fraResultado_->setObjectName(QStringLiteral("fraResultado"));
+    {
+        QPalette palette = fraResultado_->palette();
+        palette.setColor(QPalette::WindowText, kDarkBlue);
+        fraResultado_->setPalette(palette);
+    }
+    place(fraResultado_, 120, 600, 6495, 1095);
+
+    lblNomeCaption_ = caption(QStringLiteral("Nome:"), fraResultado_);
+    place(lblNomeCaption_, 120, 240, 615, 255);
+    lblNome_ = valueLabel(QStringLiteral("lblNome"), kDesignNome, fraResultado_);
+    place(lblNome_, 720, 240, 5655, 315);
+    lblDoctoCaption_ = caption(QStringLiteral("Docto:"), fraResultado_);
+    place(lblDoctoCaption_, 120, 600, 615, 255);
+    lblCNPJ_ = valueLabel(QStringLiteral("lblCNPJ"), kDesignDocto, fraResultado_);
+    place(lblCNPJ_, 720, 600, 1815, 315);
+    lblCidadeCaption_ = caption(QStringLiteral("Cidade/UF:"), fraResultado_);
+    place(lblCidadeCaption_, 2640, 600, 855, 255);
+    lblCidade_ = valueLabel(QStringLiteral("lblCidade"), QString(), fraResultado_);
+    place(lblCidade_, 3600, 600, 2775, 315);
+
+    imgFiltro_ = new QLabel(fraResultado_);
+    imgFiltro_->setObjectName(QStringLiteral("imgFiltro"));
+    imgFiltro_->setPixmap(filterPicture());
+    imgFiltro_->setAlignment(Qt::AlignCenter);
+    place(imgFiltro_, 45, 810, 240, 240);
+    imgChave_ = new QLabel(fraResultado_);
+    imgChave_->setObjectName(QStringLiteral("imgChave"));
+    imgChave_->setPixmap(keyPicture());
+    imgChave_->setAlignment(Qt::AlignCenter);
+    place(imgChave_, 360, 810, 240, 240);
+
+    // The animation panel lies over the whole result area; nothing shows it.
+    fraAvi_ = new QFrame(fraResultado_);
+    fraAvi_->setObjectName(QStringLiteral("fraAvi"));
+    place(fraAvi_, 15, 180, 6450, 870);
+    AnimLogin_ = new platform::ClipPlayer(fraAvi_);
+    AnimLogin_->setObjectName(QStringLiteral("AnimLogin"));
+    place(AnimLogin_, 2460, 75, 870, 735);
+    fraAvi_->hide();
+
+    setFocusProxy(tdbChave_);
+    setFocusPolicy(Qt::StrongFocus);
+    tdbChave_->installEventFilter(this);
+    cmbModo_->installEventFilter(this);
+    connect(tdbChave_, &QLineEdit::textChanged, this, [this] { found_ = false; });
+    connect(cmbModo_, &QComboBox::activated, this, [this] { cmbModo_Click(); });
+
+    resize(sizeHint());
+}
+
+QSize ZiredBrelux::sizeHint() const {
+    return {common::twipsToPixels(*this, 6735), common::twipsToPixels(*this, 1815)};
+}
+
+void ZiredBrelux::announce(const QString& name) {
+    if (!loading_) emit propertyChanged(name);
+}
+
+// --- Properties -------------------------------------------------------------------------------
+
+bool ZiredBrelux::Enabled() const {
+    return isEnabled();
+}
+
+void ZiredBrelux::setEnabled(bool value) {
+    QWidget::setEnabled(value);
+    announce(QStringLiteral("Enabled"));
+}
+
+bool ZiredBrelux::FVisible() const {
+    return !imgFiltro_->isHidden();
+}
+
+void ZiredBrelux::setFVisible(bool value) {
+    imgFiltro_->setVisible(value);
+    announce(QStringLiteral("FVisible"));
+}
+
+bool ZiredBrelux::CVisible() const {
+    return !imgChave_->isHidden();
+}
+
+void ZiredBrelux::setCVisible(bool value) {
+    imgChave_->setVisible(value);
+    announce(QStringLiteral("CVisible"));
+}
+
+QString ZiredBrelux::Docto() const {
+    return lblCNPJ_->text();
+}
+
+void ZiredBrelux::setDocto(const QString& value) {
+    lblCNPJ_->setText(value);
+    // A form designer cannot give the control a connection: there the value is only shown.
+    if (!loading_ && !designMode_) {
+        LocalizaDocto(value);
+        emit MudaCodigo();
+        tdbChave_->setText(foundCode_);
+    }
+    announce(QStringLiteral("Docto"));
+}
+
+void ZiredBrelux::setTabela(const QString& value) {
+    tabela_ = value;
+    if (!loading_) shared().TabelaAtual = Tabela();
+    announce(QStringLiteral("Tabela"));
+}
+
+void ZiredBrelux::setSemCadastro(bool value) {
+    semCadastro_ = value;
+    announce(QStringLiteral("SemCadastro"));
+}
+
+#define BRELUX_AUX_TEXT(Property, Field)                    \
+    QString ZiredBrelux::Property() const {                 \
+        return shared().DadosAux.Field;                     \
+    }                                                       \
+    void ZiredBrelux::set##Property(const QString& value) { \
+        shared().DadosAux.Field = value;                    \
+        announce(QStringLiteral(#Property));                \
+    }
+BRELUX_AUX_TEXT(Aux_Nome, Nome)
+BRELUX_AUX_TEXT(Aux_CNPJ, CNPJ)
+BRELUX_AUX_TEXT(Aux_InsEst, InsEst)
+BRELUX_AUX_TEXT(Aux_Ender, Ender)
+BRELUX_AUX_TEXT(Aux_Bairro, Bairro)
+BRELUX_AUX_TEXT(Aux_Cidade, Cidade)
+BRELUX_AUX_TEXT(Aux_UF, UF)
+BRELUX_AUX_TEXT(Aux_Fone, Fone)
+#undef BRELUX_AUX_TEXT
+
+qint32 ZiredBrelux::Aux_Cep() const {
+    return shared().DadosAux.Cep;
+}
+
+void ZiredBrelux::setAux_Cep(qint32 value) {
+    shared().DadosAux.Cep = value;
+    announce(QStringLiteral("Aux_Cep"));
+}
+
+void ZiredBrelux::seteSQL(bool value) {
+    eSQL_ = value;
+    if (!loading_) shared().eSQLAtual = eSQL();
+    announce(QStringLiteral("eSQL"));
+}
+
+ConnectionPtr ZiredBrelux::Conexao() {
+    if (!conexao_) conexao_ = std::make_shared<platform::db::Connection>();
+    return conexao_;
+}
+
+void ZiredBrelux::setConexao(ConnectionPtr value) {
+    conexao_ = std::move(value);
+    announce(QStringLiteral("Conexao"));
+    if (!loading_) MontaModos();
+}
+
+QString ZiredBrelux::Nome() const {
+    return lblNome_->text();
+}
+
+void ZiredBrelux::setNome(const QString& value) {
+    lblNome_->setText(value);
+    announce(QStringLiteral("Nome"));
+}
+
+void ZiredBrelux::setContReg(qint32) {
+    const qint32 number = designMode_ ? errors::SetNotPermitted : errors::SetNotSupportedAtRunTime;
+    throw ControlError(number, errorDescription(number));
+}
+
+QString ZiredBrelux::Caption() const {
+    return fraResultado_->title();
+}
+
+void ZiredBrelux::setCaption(const QString& value) {
+    fraResultado_->setTitle(value);
+    announce(QStringLiteral("Caption"));
+}
+
+void ZiredBrelux::setCondicao(const QString& value) {
+    condicao_ = value;
+    announce(QStringLiteral("Condicao"));
+}
+
+void ZiredBrelux::setCarregaCombo(const QString& value) {
+    carregaCombo_ = value;
+    announce(QStringLiteral("CarregaCombo"));
+}
+
+void ZiredBrelux::setFileAvi(const QString& value) {
+    fileAvi_ = value;
+    announce(QStringLiteral("FileAvi"));
+}
+
+void ZiredBrelux::setCodigoCartao(const QString& value) {
+    codigoCartao_ = value;
+    announce(QStringLiteral("CodigoCartao"));
+}
+
+void ZiredBrelux::setURL(const QString& value) {
+    url_ = value;
+    announce(QStringLiteral("URL"));
+}
+
+void ZiredBrelux::setCartao(bool value) {
+    cartao_ = value;
+    announce(QStringLiteral("Cartao"));
+}
+
+void ZiredBrelux::setMostraCartao(bool value) {
+    mostraCartao_ = value;
+    announce(QStringLiteral("MostraCartao"));
+}
+
+void ZiredBrelux::setBackColor(quint32 value) {
+    backColor_ = value;
+    applyBackColor();
+    announce(QStringLiteral("BackColor"));
+}
+
+QColor ZiredBrelux::colorFromOle(quint32 oleColor, const QPalette& palette) {
+    if (oleColor & 0x80000000u) {
+        switch (oleColor & 0xFFu) {
+            case 0x05:
+                return palette.color(QPalette::Base);  // window
+            case 0x08:
+                return palette.color(QPalette::Text);  // window text
+            case 0x0D:
+                return palette.color(QPalette::Highlight);  // highlight
+            case 0x0E:
+                return palette.color(QPalette::HighlightedText);  // highlight text
+            case 0x12:
+                return palette.color(QPalette::ButtonText);  // button text
+            case 0x0F:                                       // button face
+            default:
+                return palette.color(QPalette::Button);
+        }
+    }
+    return QColor(int(oleColor & 0xFF), int((oleColor >> 8) & 0xFF), int((oleColor >> 16) & 0xFF));
+}
+
+void ZiredBrelux::applyBackColor() {
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, colorFromOle(backColor_, QApplication::palette(this)));
+    setPalette(palette);
+    setAutoFillBackground(true);
+}
+
+// --- Dispatch identifiers ---------------------------------------------------------------------
+
+QVariant ZiredBrelux::propertyByDispatchId(qint32 dispatchId) {
+    const PropertyIdentity* row = brelux::propertyByDispatchId(dispatchId);
+    return row ? property(row->name) : QVariant();
+}
+
+qint32 ZiredBrelux::setPropertyByDispatchId(qint32 dispatchId, const QVariant& value) {
+    const PropertyIdentity* row = brelux::propertyByDispatchId(dispatchId);
+    if (!row) return errors::MemberNotFound;
+    if (qstrcmp(row->name, "ContReg") == 0) {
+        try {
+            setContReg(value.toInt());
+        } catch (const ControlError& e) {
+            return e.number();
+        }
+    }
+    return setProperty(row->name, value) ? 0 : errors::TypeMismatch;
+}
+
+QString ZiredBrelux::errorDescription(qint32 number) {
+    switch (number) {
+        case errors::SetNotSupportedAtRunTime:
+            return QStringLiteral("A propriedade não pode ser definida em tempo de execução.");
+        case errors::SetNotPermitted:
+            return QStringLiteral("Não é permitido definir a propriedade.");
+        case errors::MemberNotFound:
+            return QStringLiteral("Nenhuma propriedade tem esse identificador.");
+        case errors::TypeMismatch:
+            return QStringLiteral("O valor não serve à propriedade.");
+        default:
+            return QString();
+    }
+}
+
+// --- Saved properties -------------------------------------------------------------------------
+
+const std::vector<ZiredBrelux::SavedProperty>& ZiredBrelux::savedProperties() {
+    using Z = ZiredBrelux;
+    const QVariant noText = QString();
+    static const std::vector<SavedProperty> table = {
+        {"Enabled", true, true, [](Z& z) -> QVariant { return z.isEnabled(); },
+         [](Z& z, const QVariant& v) { z.QWidget::setEnabled(v.toBool()); }},
+        {"FVisible", true, true, [](Z& z) -> QVariant { return z.FVisible(); },
+         [](Z& z, const QVariant& v) { z.imgFiltro_->setVisible(v.toBool()); }},
+        {"CVisible", true, true, [](Z& z) -> QVariant { return z.CVisible(); },
+         [](Z& z, const QVariant& v) { z.imgChave_->setVisible(v.toBool()); }},
+        {"Tabela", noText, noText, [](Z& z) -> QVariant { return z.tabela_; },
+         [](Z& z, const QVariant& v) { z.tabela_ = v.toString(); }},
+        {"eSQL", false, false, [](Z& z) -> QVariant { return z.eSQL_; },
+         [](Z& z, const QVariant& v) { z.eSQL_ = v.toBool(); }},
+        // Never the host's connection string (it may hold a password): always the empty text.
+        {"Conex", std::nullopt, noText, [](Z&) -> QVariant { return QString(); },
+         [](Z& z, const QVariant& v) {
+             try {
+                 z.Conexao()->setConnectionString(v.toString());
+             } catch (const platform::db::Error&) {
+                 // The host's connection is open: it keeps its own string.
+             }
+         }},
+        {"Condicao", noText, noText, [](Z& z) -> QVariant { return z.condicao_; },
+         [](Z& z, const QVariant& v) { z.condicao_ = v.toString(); }},
+        {"Nome", noText, noText, [](Z& z) -> QVariant { return z.lblNome_->text(); },
+         [](Z& z, const QVariant& v) { z.lblNome_->setText(v.toString()); }},
+        {"Docto", noText, noText, [](Z& z) -> QVariant { return z.lblCNPJ_->text(); },
+         [](Z& z, const QVariant& v) { z.lblCNPJ_->setText(v.toString()); }},
+        {"ContReg", qint32(0), qint32(0), [](Z& z) -> QVariant { return z.contReg_; },
+         [](Z& z, const QVariant& v) { z.contReg_ = v.toInt(); }},
+        {"Caption", kDefaultCaption, kDefaultCaption,
+         [](Z& z) -> QVariant { return z.fraResultado_->title(); },
+         [](Z& z, const QVariant& v) { z.fraResultado_->setTitle(v.toString()); }},
+        {"BackColor", kButtonFace, kButtonFace, [](Z& z) -> QVariant { return z.backColor_; },
+         [](Z& z, const QVariant& v) {
+             z.backColor_ = v.toUInt();
+             z.applyBackColor();
+         }},
+        {"SemCadastro", false, false, [](Z& z) -> QVariant { return z.semCadastro_; },
+         [](Z& z, const QVariant& v) { z.semCadastro_ = v.toBool(); }},
+        {"Aux_Nome", noText, noText, [](Z&) -> QVariant { return shared().DadosAux.Nome; },
+         [](Z&, const QVariant& v) { shared().DadosAux.Nome = v.toString(); }},
+        {"Aux_CNPJ", noText, noText, [](Z&) -> QVariant { return shared().DadosAux.CNPJ; },
+         [](Z&, const QVariant& v) { shared().DadosAux.CNPJ = v.toString(); }},
+        {"Aux_InsEst", noText, noText, [](Z&) -> QVariant { return shared().DadosAux.InsEst; },
+         [](Z&, const QVariant& v) { shared().DadosAux.InsEst = v.toString(); }},
+        {"Aux_Ender", noText, noText, [](Z&) -> QVariant { return shared().DadosAux.Ender; },
+         [](Z&, const QVariant& v) { shared().DadosAux.Ender = v.toString(); }},
+        {"Aux_Bairro", noText, noText, [](Z&) -> QVariant { return shared().DadosAux.Bairro; },
+         [](Z&, const QVariant& v) { shared().DadosAux.Bairro = v.toString(); }},
+        {"Aux_Cep", qint32(0), qint32(0), [](Z&) -> QVariant { return shared().DadosAux.Cep; },
+         [](Z&, const QVariant& v) { shared().DadosAux.Cep = v.toInt(); }},
+        {"Aux_Cidade", noText, noText, [](Z&) -> QVariant { return shared().DadosAux.Cidade; },
+         [](Z&, const QVariant& v) { shared().DadosAux.Cidade = v.toString(); }},
+        {"Aux_UF", noText, noText, [](Z&) -> QVariant { return shared().DadosAux.UF; },
+         [](Z&, const QVariant& v) { shared().DadosAux.UF = v.toString(); }},
+        {"Aux_Fone", noText, noText, [](Z&) -> QVariant { return shared().DadosAux.Fone; },
+         [](Z&, const QVariant& v) { shared().DadosAux.Fone = v.toString(); }},
+        {"CarregaCombo", noText, noText, [](Z& z) -> QVariant { return z.carregaCombo_; },
+         [](Z& z, const QVariant& v) { z.carregaCombo_ = v.toString(); }},
+        {"FileAvi", noText, noText, [](Z& z) -> QVariant { return z.fileAvi_; },
+         [](Z& z, const QVariant& v) { z.fileAvi_ = v.toString(); }},
+        {"CodigoCartao", noText, noText, [](Z& z) -> QVariant { return z.codigoCartao_; },
+         [](Z& z, const QVariant& v) { z.codigoCartao_ = v.toString(); }},
+        {"URL", noText, noText, [](Z& z) -> QVariant { return z.url_; },
+         [](Z& z, const QVariant& v) { z.url_ = v.toString(); }},
+        {"Cartao", false, false, [](Z& z) -> QVariant { return z.cartao_; },
+         [](Z& z, const QVariant& v) { z.cartao_ = v.toBool(); }},
+        {"MostraCartao", false, false, [](Z& z) -> QVariant { return z.mostraCartao_; },
+         [](Z& z, const QVariant& v) { z.mostraCartao_ = v.toBool(); }},
+    };
+    return table;
+}
+
+void ZiredBrelux::initProperties() {
+    tabela_.clear();
+    condicao_.clear();
+    fileAvi_.clear();
+    codigoCartao_.clear();
+    url_.clear();
+    contReg_ = 0;
+    eSQL_ = false;
+    semCadastro_ = false;
+    cartao_ = false;
+    mostraCartao_ = false;
+    shared().DadosAux = TipoDadosAux{};
+}
+
+void ZiredBrelux::readProperties(const PropertyBag& bag) {
+    for (const SavedProperty& p : savedProperties())
+        p.set(*this, bag.read(QLatin1String(p.key), p.readDefault));
+}
+
+void ZiredBrelux::writeProperties(PropertyBag& bag) {
+    for (const SavedProperty& p : savedProperties())
+        bag.write(QLatin1String(p.key), p.get(*this), p.defaultValue);
+}
+
+// --- Focus, keys and clicks -------------------------------------------------------------------
+
+bool ZiredBrelux::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == tdbChave_) {
+        switch (event->type()) {
+            case QEvent::FocusIn:
+                tdbChave_GotFocus();
+                break;
+            case QEvent::FocusOut: {
+                // Another window coming up (a box, the results window) is no leaving of the box.
+                const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+                if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                    tdbChave_LostFocus();
+                break;
+            }
+            case QEvent::KeyPress: {
+                const auto* key = static_cast<QKeyEvent*>(event);
+                if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                    tdbChave_Enter();
+                    return true;
+                }
+                if (key->text() == QLatin1String("'")) {
+                    tdbChave_->insert(QStringLiteral("`"));
+                    return true;
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    } else if (watched == cmbModo_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            tdbChave_->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ZiredBrelux::mousePressEvent(QMouseEvent* event) {
+    pressed_ = event->button() == Qt::LeftButton;
+    QWidget::mousePressEvent(event);
+}
+
+void ZiredBrelux::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click = pressed_ && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
+    pressed_ = false;
+    if (click) emit Click();
+    QWidget::mouseReleaseEvent(event);
+}
+
+}  // namespace brelux
