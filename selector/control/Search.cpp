@@ -142,6 +142,9 @@ void ZiredBrelux::Pesquisa() {
         } else {
             registros.moveFirst();
             if (contReg_ > 1) {
+                // The grid's columns name fields of the record set: a missing one fails here,
+                // before the found flag is set.
+                for (const QString& column : resultColumns()) registros.field(column);
                 found_ = true;
                 mostraBusca(registros, resultColumns(), this);
                 registros.setBookmark(shared().MarcadorEscolhido);
