@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 
 namespace brelux {
 
@@ -104,10 +105,7 @@ void ZiredBrelux::Pesquisa() {
     // A box or window of this search takes the focus from the key box; that is no new search.
     if (searching_) return;
     searching_ = true;
-    const struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{searching_};
+    const auto done = qScopeGuard([this] { searching_ = false; });
 
     const QString modo = cmbModo_->currentIndex() >= 0 ? cmbModo_->currentText() : QString();
     const QString chave = tdbChave_->text();
