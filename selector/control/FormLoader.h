@@ -2,31 +2,34 @@
 // Loads a form designed in Qt Designer (a .ui file) at run time, creating its selector controls
 // itself: a host program needs no designer plugin at run time, and each control takes its saved
 // properties as a loaded control does (no lookup, no event, no shared copy, no mode list). Other
-// widgets are created as QUiLoader creates them.
+// widgets are created as Qt's QUiLoader creates them.
 
 #include "selector/shared/BreluxExport.h"
 
-#include <QList>
-#include <QPointer>
-#include <QUiLoader>
+#include <QString>
+
+#include <memory>
+
+class QIODevice;
+class QWidget;
 
 namespace brelux {
 
-class ZiredBrelux;
-
-class BRELUX_EXPORT FormLoader : public QUiLoader {
-    Q_OBJECT
+class BRELUX_EXPORT FormLoader {
 public:
-    using QUiLoader::QUiLoader;
+    FormLoader();
+    ~FormLoader();
+    FormLoader(const FormLoader&) = delete;
+    FormLoader& operator=(const FormLoader&) = delete;
 
-    // The form, or nullptr (errorString() says why). Use this instead of QUiLoader::load().
-    QWidget* loadForm(QIODevice* device, QWidget* parentWidget = nullptr);
-
-    QWidget* createWidget(const QString& className, QWidget* parent = nullptr,
-                          const QString& name = QString()) override;
+    // The form, owned by the parent (or by the caller without one), or nullptr.
+    QWidget* load(QIODevice* device, QWidget* parentWidget = nullptr);
+    // Why the last load failed.
+    QString errorString() const;
 
 private:
-    QList<QPointer<ZiredBrelux>> loading_;
+    class Loader;
+    std::unique_ptr<Loader> loader_;
 };
 
 }  // namespace brelux

@@ -61,8 +61,11 @@ ZiredBrelux::ZiredBrelux(QWidget* parent) : QWidget(parent) {
 ZiredBrelux::~ZiredBrelux() = default;
 
 void ZiredBrelux::buildParts() {
+    // The layout's lengths were made for a small, narrow face (8 points): a semi-condensed 8 points
+    // keeps the captions inside their places.
     QFont smaller = font();
     smaller.setPointSize(8);
+    smaller.setStretch(QFont::SemiCondensed);
     setFont(smaller);
 
     const auto place = [this](QWidget* w, int left, int top, int width, int height) {
@@ -148,8 +151,9 @@ void ZiredBrelux::announce(const QString& name) {
 
 // --- Properties -------------------------------------------------------------------------------
 
+// The control's own state, whatever its host's.
 bool ZiredBrelux::Enabled() const {
-    return isEnabled();
+    return !testAttribute(Qt::WA_ForceDisabled);
 }
 
 void ZiredBrelux::setEnabled(bool value) {
@@ -378,7 +382,7 @@ const std::vector<ZiredBrelux::SavedProperty>& ZiredBrelux::savedProperties() {
     using Z = ZiredBrelux;
     const QVariant noText = QString();
     static const std::vector<SavedProperty> table = {
-        {"Enabled", true, true, [](Z& z) -> QVariant { return z.isEnabled(); },
+        {"Enabled", true, true, [](Z& z) -> QVariant { return z.Enabled(); },
          [](Z& z, const QVariant& v) { z.QWidget::setEnabled(v.toBool()); }},
         {"FVisible", true, true, [](Z& z) -> QVariant { return z.FVisible(); },
          [](Z& z, const QVariant& v) { z.imgFiltro_->setVisible(v.toBool()); }},

@@ -4,6 +4,8 @@
 #include "selector/control/SearchQuery.h"
 #include "tests/selector/control/SelectorFixture.h"
 
+#include "platform/animation/ClipPlayer.h"
+
 #include <QGroupBox>
 
 using namespace selector_testing;
@@ -127,6 +129,240 @@ TEST_P(Search, KeysThatWouldBreakASplicedQuery) {
     all.open("select count(*) as n from clifor where cf_codigo like 'T%'", *cn);
     EXPECT_EQ(all.field("n").number(), 4);
 }
+
+TEST_P(Search, NothingFoundKeepsTheLabelsAndTheCount) {
+    search("2-Nome", "quíxote", kOnlyTests);
+    ASSERT_EQ(control->ContReg(), 3);
+    control->setDocto("");  // shows nothing, raises its own MudaCodigo
+    control->setNome("ANTES");
+    QSignalSpy changes(control, &brelux::ZiredBrelux::MudaCodigo);
+    ui.clear();
+    search("1-Código", "T99");
+    EXPECT_EQ(ui.boxes(),
+              std::vector<BoxRecord>({box(kNotFound, BoxIcon::Information, "Administração")}));
+    EXPECT_EQ(control->tdbChave()->text(), "");
+    EXPECT_EQ(control->Nome(), "ANTES");
+    EXPECT_EQ(control->ContReg(), 3);
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_FALSE(control->found());
+}
+
+TEST_P(Search, OneOrSeveralFoundShowTheParty) {
+    QSignalSpy changes(control, &brelux::ZiredBrelux::MudaCodigo);
+    search("4-Docto", "98.765.432/0001-98");
+    EXPECT_EQ(control->Nome(), "ANTÔNIO QUÍXOTE");
+    EXPECT_EQ(control->Docto(), "98.765.432/0001-98");
+    EXPECT_EQ(control->lblCidade()->text(), "SÃO PAULO/SP");
+    EXPECT_EQ(control->ContReg(), 1);
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_TRUE(control->found());
+
+    // Two found: the person double-clicks the second row of the results window.
+    pickRow = 1;
+    control->tdbChave()->setText("x");
+    search("2-Nome", "", "cf_codigo in ('T02', 'T04')");
+    EXPECT_EQ(resultsShown, 1);
+    EXPECT_EQ(control->ContReg(), 2);
+    EXPECT_EQ(brelux::shared().MarcadorEscolhido, 2);
+    EXPECT_EQ(control->Nome(), "PATRICK O'BRIEN QUÍXOTE");
+    EXPECT_EQ(control->Docto(), "X'1");
+    EXPECT_EQ(control->lblCidade()->text(), "DUBLIN/EX");
+    EXPECT_EQ(changes.count(), 2);
+    EXPECT_TRUE(control->found());
+}
+
+// A party table of another shape: no cf_apelido, and names that may be null.
+class OddTable : public Search {
+protected:
+    void SetUp() override {
+        Search::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        cn->execute(
+            "CREATE TABLE partes (cf_codigo VARCHAR(10), cf_nome VARCHAR(60), cf_docto "
+            "VARCHAR(18), cf_fone VARCHAR(16), cf_ender VARCHAR(60), cf_bairro "
+            "VARCHAR(40), cf_cidade VARCHAR(40), cf_uf CHAR(2), cf_desabilitado CHAR(1))");
+        const QString insert = "INSERT INTO partes VALUES (?, ?, ?, NULL, NULL, NULL, ?, ?, 'N')";
+        cn->execute(insert, {"A1", "ALFA", "1", "RECIFE", "PE"});
+        cn->execute(insert, {"A2", "BETA", "1", QVariant(), QVariant()});
+        cn->execute(insert, {"A3", QVariant(), "3", "NATAL", "RN"});
+        control->setTabela("partes");
+    }
+};
+
+TEST_P(OddTable, SeveralFoundWithoutAliasColumnIsTheSearchFailure) {
+    QSignalSpy changes(control, &brelux::ZiredBrelux::MudaCodigo);
+    control->setNome("ANTES");
+    search("4-Docto", "1");
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_TRUE(ui.boxes()[0].text.startsWith("Não foi possível realizar a pesquisa.\n\r"))
+        << ui.boxes()[0].text.toStdString();
+    EXPECT_GT(ui.boxes()[0].text.size(),
+              QString("Não foi possível realizar a pesquisa.\n\r").size());
+    EXPECT_EQ(ui.boxes()[0].icon, BoxIcon::Stop);
+    EXPECT_EQ(ui.boxes()[0].title, "Procura de Cliente/Fornecedor");
+    EXPECT_EQ(control->Nome(), "ANTES");
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_FALSE(control->found());
+    EXPECT_EQ(resultsShown, 0);
+}
+
+TEST_P(OddTable, OneFoundWithANullNameIsNotFound) {
+    QSignalSpy changes(control, &brelux::ZiredBrelux::MudaCodigo);
+    control->setCaption("Cliente");
+    search("4-Docto", "3");
+    EXPECT_EQ(ui.boxes(), std::vector<BoxRecord>({box("Cliente não cadastrado! Faça nova pesquisa!",
+                                                      BoxIcon::Information, "Administração")}));
+    EXPECT_EQ(control->tdbChave()->text(), "");
+    EXPECT_FALSE(control->found());
+    EXPECT_EQ(changes.count(), 0);
+    // A null city or state shows as empty text.
+    ui.clear();
+    search("1-Código", "A2");
+    EXPECT_TRUE(ui.boxes().empty());
+    EXPECT_EQ(control->lblCidade()->text(), "/");
+}
+
+TEST_P(Search, TheFoundFlagStopsARepeatedSearch) {
+    showHost();
+    QSignalSpy changes(control, &brelux::ZiredBrelux::MudaCodigo);
+    search("1-Código", "T01");
+    ASSERT_EQ(changes.count(), 1);
+    QTest::keyClick(control->tdbChave(), Qt::Key_Return);
+    EXPECT_EQ(changes.count(), 1) << "the party shown already answers the key";
+    // Leaving the box does not search either.
+    control->cmbModo()->setFocus();
+    EXPECT_EQ(changes.count(), 1);
+    // A change of the key enables the search again.
+    control->tdbChave()->setFocus();
+    QTest::keyClick(control->tdbChave(), Qt::Key_End);
+    QTest::keyClick(control->tdbChave(), Qt::Key_Backspace);
+    QTest::keyClick(control->tdbChave(), Qt::Key_1);
+    QTest::keyClick(control->tdbChave(), Qt::Key_Return);
+    EXPECT_EQ(changes.count(), 2);
+
+    // Leaving an empty key box does not search; leaving it with a key does.
+    control->tdbChave()->clear();
+    ui.clear();
+    control->cmbModo()->setFocus();
+    EXPECT_TRUE(ui.boxes().empty());
+    control->tdbChave()->setFocus();
+    control->tdbChave()->setText("T02");
+    control->cmbModo()->setFocus();
+    EXPECT_EQ(changes.count(), 3);
+    EXPECT_EQ(control->Nome(), "MARIA QUÍXOTE");
+}
+
+TEST_P(Search, UnregisteredCustomerEvenWhenFound) {
+    QSignalSpy changes(control, &brelux::ZiredBrelux::MudaCodigo);
+    search("1-Código", "T01");
+    ASSERT_TRUE(control->found());
+    brelux::shared().DadosAux.Cidade = "OSASCO";
+    brelux::shared().DadosAux.UF = "SP";
+    selectMode("6-Sem Cadastro");
+    QTest::keyClick(control->tdbChave(), Qt::Key_Return);
+    EXPECT_EQ(brelux::shared().DadosAux.Nome, "T01") << "the key becomes the name";
+    EXPECT_EQ(control->Nome(), "T01");
+    EXPECT_EQ(control->lblCidade()->text(), "OSASCO/SP");
+    EXPECT_EQ(control->Docto(), "");
+    EXPECT_TRUE(control->found());
+    EXPECT_EQ(changes.count(), 2);
+    EXPECT_EQ(control->ContReg(), 1);
+    EXPECT_EQ(registrationShown, 1);
+    // A name already there stays.
+    QTest::keyClick(control->tdbChave(), Qt::Key_Return);
+    EXPECT_EQ(brelux::shared().DadosAux.Nome, "T01");
+    EXPECT_EQ(changes.count(), 3);
+}
+
+TEST_P(Search, SettingDoctoLooksTheOwnerUp) {
+    struct DoctoCase {
+        const char* name;
+        QString docto;
+        QString condicao;
+        QString auxNome;
+        QString nome, shownDocto, cidade, key;
+    };
+    const std::vector<DoctoCase> cases = {
+        {"known document", "111.444.777-35", "", "", "MARIA QUÍXOTE", "111.444.777-35",
+         "CAMPINAS/SP", "T02"},
+        {"disabled party", "222.333.444-05", "", "", "JOÃO QUÍXOTE DESABILITADO", "222.333.444-05",
+         "SANTOS/SP", "T03"},
+        {"apostrophe in the document", "X'1", "", "", "PATRICK O'BRIEN QUÍXOTE", "X'1", "DUBLIN/EX",
+         "T04"},
+        {"no owner", "000.000.000-00", "", "", "", "", "", ""},
+        {"apostrophe, no owner", "1' or '1'='1", "", "", "", "", "", ""},
+        {"condition excludes", "111.444.777-35", "cf_tipo = 'F'", "", "", "", "", ""},
+        {"zero with a walk-in customer", "0", "", "JOSE", "JOSE", "", "OSASCO/SP", ""},
+        {"empty without one", "", "", "", "", "", "", ""},
+    };
+    for (const DoctoCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.clear();
+        control->setCondicao(c.condicao);
+        brelux::shared().DadosAux = {c.auxNome, "", "", "", "", "OSASCO", "SP", "", 0};
+        control->setNome("ANTES");
+        control->tdbChave()->setText("ANTES");
+        QSignalSpy changes(control, &brelux::ZiredBrelux::MudaCodigo);
+        control->setDocto(c.docto);
+        EXPECT_EQ(control->Nome(), c.nome);
+        EXPECT_EQ(control->Docto(), c.shownDocto);
+        EXPECT_EQ(control->lblCidade()->text(), c.cidade);
+        EXPECT_EQ(control->tdbChave()->text(), c.key);
+        EXPECT_EQ(changes.count(), 1);
+        EXPECT_TRUE(ui.boxes().empty());
+    }
+    control->setCondicao("");
+    control->setDocto("98.765.432/0001-98");
+    EXPECT_EQ(brelux::shared().SQLAtual,
+              "select * from  clifor  where cf_docto = '98.765.432/0001-98'");
+}
+
+TEST_P(Search, FormataDoctoOnTheFourthPosition) {
+    const std::vector<std::tuple<QString, QString, QString>> cases = {
+        {"4-Docto", "12345678000195", "12.345.678/0001-95"},
+        {"4-Docto", "12ABC345000198", "12.ABC.345/0001-98"},  // alphanumeric CNPJ
+        {"4-Docto", "12abc345000198", "12abc345000198"},      // capitals only
+        {"4-Docto", "12ABC3450001X8", "12ABC3450001X8"},      // the check digits are digits
+        {"4-Docto", "12345678909", "123.456.789-09"},
+        {"4-Docto", "1234567890", "1234567890"},
+        {"4-Docto", "1234567890 ", "1234567890 "},
+        {"4-Docto", "123.456.789", "123.456.789"},
+        {"4-Docto", "1234567890-", "1234567890-"},
+        {"2-Nome", "12345678000195", "12345678000195"},
+        {"1-Código", "12345678909", "12345678909"},
+    };
+    for (const auto& [mode, typed, formatted] : cases) {
+        SCOPED_TRACE(typed.toStdString());
+        selectMode(mode);
+        control->tdbChave()->setText(typed);
+        control->FormataDocto();
+        EXPECT_EQ(control->tdbChave()->text(), formatted);
+    }
+    // The position counts, not the text.
+    control->cmbModo()->setItemText(3, "9-Outro");
+    control->cmbModo()->setCurrentIndex(3);
+    control->tdbChave()->setText("12345678909");
+    control->FormataDocto();
+    EXPECT_EQ(control->tdbChave()->text(), "123.456.789-09");
+}
+
+TEST_P(Search, TheKeyBoxPlaysTheClipOnFocus) {
+    showHost();
+    control->setFileAvi("/nonexistent/findcomp.avi");
+    control->cmbModo()->setFocus();
+    control->tdbChave()->setFocus();
+    EXPECT_EQ(control->AnimLogin()->fileName(), "/nonexistent/findcomp.avi");
+    EXPECT_TRUE(control->AnimLogin()->autoPlay());
+    EXPECT_FALSE(control->AnimLogin()->hasClip());
+    EXPECT_TRUE(ui.boxes().empty());
+    // The control passes its own focus on to the key box.
+    control->cmbModo()->setFocus();
+    control->setFocus();
+    EXPECT_TRUE(control->tdbChave()->hasFocus());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, OddTable,
+                         ::testing::Values(DbEngine::SQLite, DbEngine::PostgreSQL), engineName);
 
 INSTANTIATE_TEST_SUITE_P(Engines, Search, ::testing::Values(DbEngine::SQLite, DbEngine::PostgreSQL),
                          engineName);

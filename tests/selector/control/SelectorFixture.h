@@ -8,16 +8,21 @@
 #include "platform/ui/UiService.h"
 #include "selector/control/ZiredBrelux.h"
 #include "selector/shared/SharedState.h"
+#include "selector/windows/FrmBusca.h"
+#include "selector/windows/frmClientes.h"
 #include "tests/support/DbEngines.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -36,13 +41,18 @@ using platform::BoxIcon;
 using platform::BoxRecord;
 using testing_support::DbEngine;
 
-// A host window with one control; shared values and boxes start empty.
+// A host window with one control; shared values and boxes start empty. A person answers the
+// library's windows: in the results window they double-click the row pickRow; the registration
+// window they close without storing.
 class HostFixture {
 public:
     HostFixture() {
         brelux::resetShared();
         brelux::setUi(&ui);
         control = new brelux::ZiredBrelux(&host);
+        person.setInterval(20);
+        QObject::connect(&person, &QTimer::timeout, [this] { answerWindow(); });
+        person.start();
     }
     ~HostFixture() {
         brelux::setUi(nullptr);
@@ -59,6 +69,30 @@ public:
     platform::ScriptedUiService ui{QStringLiteral("Host")};
     QWidget host;
     brelux::ZiredBrelux* control = nullptr;
+    int pickRow = 0;
+    int resultsShown = 0;
+    int registrationShown = 0;
+
+private:
+    void answerWindow() {
+        QWidget* window = QApplication::activeModalWidget();
+        if (!window) return;
+        const bool first = window != answered;
+        answered = window;
+        if (auto* busca = qobject_cast<brelux::FrmBusca*>(window)) {
+            resultsShown += first;
+            QTableView* grid = busca->grdBusca;
+            const QRect row = grid->visualRect(grid->model()->index(pickRow, 0));
+            if (!row.isValid()) return;  // not laid out yet
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, row.center());
+        } else if (qobject_cast<brelux::frmClientes*>(window)) {
+            registrationShown += first;
+            window->close();
+        }
+    }
+
+    QTimer person;
+    QPointer<QWidget> answered;
 };
 
 // The parties the tests look for (codes T01..T04 do not occur in the demo data, whose codes are
