@@ -95,6 +95,7 @@ private:
 struct CApiResult {
     double ms = 0;
     long long rows = 0;
+    unsigned long long check = 0;  // uses what was read
 };
 CApiResult cApi(sqlite3* db, const QByteArray& sql, const QByteArray& value) {
     CApiResult r;
@@ -105,18 +106,16 @@ CApiResult cApi(sqlite3* db, const QByteArray& sql, const QByteArray& value) {
         std::exit(2);
     sqlite3_bind_text(st, 1, value.constData(), int(value.size()), SQLITE_STATIC);
     const int columns = sqlite3_column_count(st);
-    unsigned long long check = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {
         for (int c = 0; c < columns; ++c) {
             const unsigned char* text = sqlite3_column_text(st, c);
             const int bytes = sqlite3_column_bytes(st, c);
-            if (text && bytes) check += text[bytes - 1];
+            if (text && bytes) r.check += text[bytes - 1];
         }
         ++r.rows;
     }
     sqlite3_finalize(st);
     r.ms = timer.nsecsElapsed() / 1e6;
-    if (check == 42) std::fputs("", stdout);  // the reads are used
     return r;
 }
 
@@ -169,6 +168,11 @@ int main(int argc, char** argv) {
         brelux::searchQuery(brelux::kModoNome, kChave, QStringLiteral("clifor"), QString());
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return 2;
+    sqlite3_stmt* count = nullptr;
+    if (sqlite3_prepare_v2(db, "select count(*) from clifor", -1, &count, nullptr) == SQLITE_OK &&
+        sqlite3_step(count) == SQLITE_ROW)
+        parties = long(sqlite3_column_int64(count, 0));
+    sqlite3_finalize(count);
     std::vector<double> searchMs, cApiMs;
     long long matches = 0;
     for (int i = 0; i < rounds + 2; ++i) {

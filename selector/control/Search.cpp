@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 
 namespace brelux {
 
@@ -104,10 +105,7 @@ void ZiredBrelux::Pesquisa() {
     // A box or window of this search takes the focus from the key box; that is no new search.
     if (searching_) return;
     searching_ = true;
-    const struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{searching_};
+    const auto done = qScopeGuard([this] { searching_ = false; });
 
     const QString modo = cmbModo_->currentIndex() >= 0 ? cmbModo_->currentText() : QString();
     const QString chave = tdbChave_->text();
@@ -142,6 +140,9 @@ void ZiredBrelux::Pesquisa() {
         } else {
             registros.moveFirst();
             if (contReg_ > 1) {
+                // The grid's columns name fields of the record set: a missing one fails here,
+                // before the found flag is set.
+                for (const QString& column : resultColumns()) registros.field(column);
                 found_ = true;
                 mostraBusca(registros, resultColumns(), this);
                 registros.setBookmark(shared().MarcadorEscolhido);

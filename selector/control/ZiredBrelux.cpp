@@ -151,8 +151,9 @@ void ZiredBrelux::announce(const QString& name) {
 
 // --- Properties -------------------------------------------------------------------------------
 
+// The control's own state, whatever its host's.
 bool ZiredBrelux::Enabled() const {
-    return isEnabled();
+    return !testAttribute(Qt::WA_ForceDisabled);
 }
 
 void ZiredBrelux::setEnabled(bool value) {
@@ -381,7 +382,7 @@ const std::vector<ZiredBrelux::SavedProperty>& ZiredBrelux::savedProperties() {
     using Z = ZiredBrelux;
     const QVariant noText = QString();
     static const std::vector<SavedProperty> table = {
-        {"Enabled", true, true, [](Z& z) -> QVariant { return z.isEnabled(); },
+        {"Enabled", true, true, [](Z& z) -> QVariant { return z.Enabled(); },
          [](Z& z, const QVariant& v) { z.QWidget::setEnabled(v.toBool()); }},
         {"FVisible", true, true, [](Z& z) -> QVariant { return z.FVisible(); },
          [](Z& z, const QVariant& v) { z.imgFiltro_->setVisible(v.toBool()); }},

@@ -8,7 +8,8 @@
 // Its 28 properties are Qt properties; every setter announces the property's name through
 // propertyChanged. Its three events are the signals Click, MudaCodigo and WebService. The host
 // saves and restores the properties through a PropertyBag (writeProperties, readProperties);
-// initProperties sets up a control newly placed in a design.
+// initProperties sets up a control newly placed in a design. A form designed in Qt Designer loads
+// at run time through FormLoader.
 //
 // ContReg is read-only: setContReg always throws ControlError, 387 in design mode (set by the
 // host's form designer through setDesignMode) and 382 otherwise; through Qt's property system the
@@ -163,7 +164,9 @@ public:
     quint32 BackColor() const { return backColor_; }
     void setBackColor(quint32 value);
 
-    // The host's ambient mode: true inside a form designer. Only setContReg reads it.
+    // The host's ambient mode, per control: true inside a form designer (the designer plugin sets
+    // it). setContReg takes its error number from it; setDocto only shows the value there, since
+    // a designer gives the control no connection to look the owner up on.
     bool designMode() const { return designMode_; }
     void setDesignMode(bool on) { designMode_ = on; }
 

@@ -202,6 +202,8 @@ TEST_P(OddTable, SeveralFoundWithoutAliasColumnIsTheSearchFailure) {
     EXPECT_EQ(ui.boxes()[0].title, "Procura de Cliente/Fornecedor");
     EXPECT_EQ(control->Nome(), "ANTES");
     EXPECT_EQ(changes.count(), 0);
+    EXPECT_FALSE(control->found());
+    EXPECT_EQ(resultsShown, 0);
 }
 
 TEST_P(OddTable, OneFoundWithANullNameIsNotFound) {
