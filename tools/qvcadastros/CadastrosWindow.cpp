@@ -28,6 +28,7 @@ CadastrosWindow::CadastrosWindow(brelux::ConnectionPtr connection, const QString
 
     selector_ = new brelux::ZiredBrelux;
     selector_->setObjectName(QStringLiteral("selector"));
+    selector_->setMinimumSize(selector_->sizeHint());
     selector_->setCaption(QStringLiteral("Cliente/Fornecedor"));
     selector_->setTabela(QStringLiteral("clifor"));
     selector_->setSemCadastro(true);
@@ -37,8 +38,10 @@ CadastrosWindow::CadastrosWindow(brelux::ConnectionPtr connection, const QString
     selector_->setDocto(QString());
 
     auto* lookup = new QHBoxLayout;
-    lookup->addWidget(new QLabel(QStringLiteral("Mostrar o dono do documento:")));
+    auto* documentLabel = new QLabel(QStringLiteral("&Mostrar o dono do documento:"));
+    lookup->addWidget(documentLabel);
     document_ = new QLineEdit;
+    documentLabel->setBuddy(document_);
     document_->setObjectName(QStringLiteral("document"));
     document_->setPlaceholderText(QStringLiteral("CPF ou CNPJ como gravado"));
     lookup->addWidget(document_, 1);
@@ -86,6 +89,7 @@ CadastrosWindow::CadastrosWindow(brelux::ConnectionPtr connection, const QString
         logEvent(QStringLiteral("WebService: %1").arg(selector_->URL()));
     });
     refreshPanel();
+    resize(920, 520);
 }
 
 void CadastrosWindow::refreshPanel() {
