@@ -2,6 +2,7 @@
 // The entries of the main window (its bar items and financial pictures) with the suite's module
 // programs that they start, and the checking and starting of those program files.
 
+#include "common/IconThemeName.h"
 #include "launcher/core/AppContext.h"
 
 #include <QString>
@@ -94,7 +95,7 @@ inline constexpr std::array<MenuEntry, 17> kMenu{{
 inline constexpr int kFinancialElements = 4;
 
 // The icon theme of the main window's pictures, and their sizes.
-inline constexpr QStringView kIconTheme = u"oxygen";
+using common::kIconTheme;
 inline constexpr int kBarIconSize = 32;
 inline constexpr int kPanelIconSize = 48;
 

@@ -6,6 +6,7 @@
 #include "launcher/modules/DialogOpeners.h"
 #include "launcher/modules/Modules.h"
 #include "platform/widgets/ButtonBar.h"
+#include "platform/widgets/IconTheme.h"
 
 #include <QMainWindow>
 

@@ -1,19 +1,37 @@
 #include "selector/control/ControlPictures.h"
 
+#include "common/IconThemeName.h"
+#include "platform/widgets/IconTheme.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
 namespace brelux {
 
 namespace {
+
+constexpr int kSize = 16;
+
 QPixmap blank() {
-    QPixmap pixmap(16, 16);
+    QPixmap pixmap(kSize, kSize);
     pixmap.fill(Qt::transparent);
     return pixmap;
 }
+
+// The theme's picture of that name, else the one drawn here.
+QPixmap themed(const QString& name, QPixmap (*drawn)()) {
+    platform::IconTheme theme(common::kIconTheme.toString());
+    const QPixmap picture = theme.pixmap(name, kSize);
+    return picture.isNull() ? drawn() : picture;
+}
+
 }  // namespace
 
-QPixmap filterPicture() {
+QPixmap filterPicture() { return themed(QStringLiteral("view-filter"), drawnFilterPicture); }
+
+QPixmap keyPicture() { return themed(QStringLiteral("dialog-password"), drawnKeyPicture); }
+
+QPixmap drawnFilterPicture() {
     QPixmap pixmap = blank();
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
@@ -39,7 +57,7 @@ QPixmap filterPicture() {
     return pixmap;
 }
 
-QPixmap keyPicture() {
+QPixmap drawnKeyPicture() {
     QPixmap pixmap = blank();
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);

@@ -4,6 +4,7 @@
 #include "launcher/modules/Modules.h"
 #include "launcher/modules/frmMain2.h"
 #include "platform/widgets/ButtonBar.h"
+#include "platform/widgets/IconTheme.h"
 #include "platform/widgets/ClickableLabel.h"
 #include "tests/support/LauncherTestContext.h"
 #include "tests/support/TestSupport.h"

@@ -1,4 +1,5 @@
 #include "platform/widgets/ButtonBar.h"
+#include "platform/widgets/IconTheme.h"
 #include "platform/widgets/ClickableLabel.h"
 
 #include <QSignalSpy>
