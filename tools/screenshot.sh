@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the launcher from the demo suite on a virtual X server, takes a picture of the screen and
 # ends the launcher. Usage: tools/screenshot.sh [picture.png] [build folder]
+# With twm and the X core fonts (packages twm, xfonts-base) the window gets a title bar.
 # The launcher runs with settings and runtime folders of its own, so it neither touches the user's
 # settings nor meets a launcher that already runs.
 set -euo pipefail
@@ -25,9 +26,11 @@ launcher=$(realpath "$build/demo-suite/QV/QV-K7")
 
 XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/runtime" \
   xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" sh -c '
+    command -v twm >/dev/null && twm -f "$3" >/dev/null 2>&1 &
+    sleep 1
     "$1" & p=$!
     sleep 3
     import -window root "$2"
     kill -TERM $p
-    wait $p' sh "$launcher" "$shot"
+    wait $p' sh "$launcher" "$shot" "$PWD/tools/twmrc"
 echo "Picture: $shot"

@@ -9,18 +9,8 @@ build=${BUILD_DIR:-build/dev}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$build/tools/demodb/qv-demodb" --sqlite "$work/empresa.db" >/dev/null
-cat >"$work/twmrc" <<'TWM'
-TitleFont "fixed"
-MenuFont "fixed"
-IconFont "fixed"
-ResizeFont "fixed"
-IconManagerFont "fixed"
-UsePPosition "on"
-RandomPlacement
-NoGrabServer
-TWM
 xvfb-run -a -s "-screen 0 800x400x24 -nolisten tcp" sh -c "
-  command -v twm >/dev/null && twm -f '$work/twmrc' >/dev/null 2>&1 &
+  command -v twm >/dev/null && twm -f tools/twmrc >/dev/null 2>&1 &
   sleep 1; '$build/tools/selectorshot/selectorshot' '$work/empresa.db' 6 & p=\$!; sleep 3;
   import -window root '$out'; wait \$p"
 echo "$out"

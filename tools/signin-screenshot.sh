@@ -6,20 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-build/signin.png}
 program=${SIGNINSHOT:-build/dev/tools/signinshot/signinshot}
-rc=$(mktemp)
-trap 'rm -f "$rc"' EXIT
-cat >"$rc" <<'TWM'
-TitleFont "fixed"
-MenuFont "fixed"
-IconFont "fixed"
-ResizeFont "fixed"
-IconManagerFont "fixed"
-UsePPosition "on"
-RandomPlacement
-NoGrabServer
-DecorateTransients
-TWM
 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" sh -c "
-  command -v twm >/dev/null && twm -f '$rc' >/dev/null 2>&1 &
+  command -v twm >/dev/null && twm -f tools/twmrc >/dev/null 2>&1 &
   sleep 1; '$program' 6 & p=\$!; sleep 3; import -window root '$out'; wait \$p"
 echo "$out"
