@@ -24,8 +24,6 @@ constexpr int kHeight = 3585;
 constexpr int kFieldHeight = 300;
 constexpr int kLabelHeight = 255;
 constexpr int kOptionHeight = 255;
-// The CNPJ's first twelve places also take letters (the alphanumeric CNPJ).
-constexpr int kCnpjLetterPlaces = 12;
 
 struct Caption {
     const char* text;
@@ -135,7 +133,7 @@ void frmClientes::placeTwips(QWidget* control, int left, int top, int width, int
 
 void frmClientes::setDocumentMask(bool cnpj) {
     tdbNumDocto->setMask(cnpj ? kMascaraCNPJ : kMascaraCPF);
-    tdbNumDocto->setLetterPlaces(cnpj ? kCnpjLetterPlaces : 0);
+    tdbNumDocto->setLetterPlaces(cnpj ? kLetrasCNPJ : 0);
 }
 
 // The window keeps its designed size and is placed when shown, once its frame is known.
