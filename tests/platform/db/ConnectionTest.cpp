@@ -94,8 +94,7 @@ TEST(Connection, FailuresNeverShowThePassword) {
 
     const auto pg = testing_support::pgServer();
     if (!pg) {
-        if (testing_support::underCi()) FAIL() << "no test PostgreSQL server";
-        GTEST_SKIP() << "no test PostgreSQL server (run the tests through test.sh)";
+        SKIP_WITHOUT_PG_SERVER();
     }
     const QString pgBase =
         QStringLiteral("Provider=PostgreSQL;Host=%1;Port=%2;Database=%3;User ID=%4;")
@@ -182,8 +181,7 @@ TEST(Connection, NoDescriptionQuotesAValueOfTheString) {
 TEST(Connection, OdbcDataSourceByName) {
     const auto pg = testing_support::pgServer();
     if (!pg) {
-        if (testing_support::underCi()) FAIL() << "no test PostgreSQL server";
-        GTEST_SKIP() << "no test PostgreSQL server (run the tests through test.sh)";
+        SKIP_WITHOUT_PG_SERVER();
     }
     QTemporaryDir dir;
     testing_support::writeBytes(

@@ -33,8 +33,7 @@ protected:
     void SetUp() override {
         auto setup = testing_support::engineSetup(GetParam(), dir.path(), 150);
         if (!setup) {
-            if (testing_support::underCi()) FAIL() << "no test PostgreSQL server";
-            GTEST_SKIP() << "no test PostgreSQL server (run the tests through test.sh)";
+            SKIP_WITHOUT_PG_SERVER();
         }
         engine = *setup;
         cn.open(engine.connectionString);

@@ -139,8 +139,7 @@ protected:
         } else {
             const auto pg = testing_support::pgServer();
             if (!pg) {
-                if (testing_support::underCi()) FAIL() << "no test PostgreSQL server";
-                GTEST_SKIP() << "no test PostgreSQL server (run the tests through test.sh)";
+                SKIP_WITHOUT_PG_SERVER();
             }
             schema = testing_support::uniqueTableName("selector").toLower();
             const QString where = QStringLiteral("Host=%1;Port=%2;Database=%3;User ID=%4")
