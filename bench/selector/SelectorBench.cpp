@@ -12,6 +12,7 @@
 // folder. The figures are medians of R rounds (default 15), the contenders taking turns. Runs on
 // any Qt platform; offscreen when none is set. Exits 1 when a goal is missed.
 
+#include "GridPaintWatch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "selector/control/SearchQuery.h"
@@ -19,11 +20,9 @@
 #include "selector/shared/SharedState.h"
 #include "selector/windows/FrmBusca.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -33,62 +32,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 
-// Typed as a user would; searched as '%IGUAÇU%' (about 1.2 % of the demo parties' names).
-const QString kChave = QStringLiteral("iguaçu");
+using bench::kChave;
+using bench::median;
 
 const QStringList kCampos{"cf_docto",  "cf_nome",   "cf_codigo", "cf_ender",
                           "cf_bairro", "cf_cidade", "cf_uf",     "cf_apelido"};
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// Measures the time from the start of `show` (which shows the results window modally) to the
-// moment its grid's rows have been painted, and closes the window then.
-class GridPaintWatch : public QObject {
-public:
-    double milliseconds(const std::function<void()>& show) {
-        painted_ = false;
-        elapsed_ = -1;
-        qApp->installEventFilter(this);
-        timer_.start();
-        show();
-        qApp->removeEventFilter(this);
-        return elapsed_;
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !painted_) {
-            auto* view = qobject_cast<QAbstractItemView*>(watched->parent());
-            if (view && view->viewport() == watched &&
-                view->objectName() == QLatin1String("grdBusca")) {
-                painted_ = true;
-                // Queued: runs once the paint has been done.
-                QMetaObject::invokeMethod(
-                    this,
-                    [this, view] {
-                        elapsed_ = timer_.nsecsElapsed() / 1e6;
-                        view->window()->close();
-                    },
-                    Qt::QueuedConnection);
-            }
-        }
-        return false;
-    }
-
-private:
-    QElapsedTimer timer_;
-    bool painted_ = false;
-    double elapsed_ = -1;
-};
 
 // The baseline: the same SELECT with the same bound value, every column of every row read as
 // text, on a connection already open (as the host's is).
@@ -124,6 +77,7 @@ CApiResult cApi(sqlite3* db, const QByteArray& sql, const QByteArray& value) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    bench::quietOffscreenWarnings();
     long parties = 1000000;
     int rounds = 15;
     std::string file;
@@ -155,7 +109,7 @@ int main(int argc, char** argv) {
     auto connection = std::make_shared<platform::db::Connection>();
     platform::db::Connection& cn = *connection;
     cn.open(QStringLiteral("Provider=SQLite;Data Source=") + QString::fromStdString(file));
-    GridPaintWatch watch;
+    bench::GridPaintWatch watch;
 
     // The search, in a host window, against the C API.
     QWidget host;

@@ -1,0 +1,290 @@
+// The party selector on a large company kept on a PostgreSQL server (build in Release):
+//
+// the search in name mode with a key that about 1 % of the parties match, from Enter in the key
+// box to the results window's rows painted, against libpq running the same SELECT (the key bound
+// alike, the extended protocol) and stepping every row in single-row mode, reading every column as
+// text (goal: at most 1.3 times); once with the trigram indexes of the name and alias columns and
+// once without them, side by side. The record set's open alone over the same SELECT is timed in
+// the same rounds, to show how the search's time divides between the database layer and the
+// window.
+//
+//   bench_selector_pg [--parties N] [--rounds R] [--schema NAME] [--rebuild]
+//
+// Needs the test PostgreSQL server of scripts/pg-throwaway.sh (QV_TEST_PG_* variables). The
+// parties live in a schema of their own (default qv_bench_selector), kept between runs: the demo
+// builder fills it when it does not hold N parties (default 1,000,000), or with --rebuild. For the
+// round without them the trigram indexes are dropped and then made again as they were. The figures
+// are medians of R rounds (default 11), the contenders taking turns. Exits 1 when the goal is
+// missed with the indexes.
+
+#include "GridPaintWatch.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "selector/control/SearchQuery.h"
+#include "selector/control/ZiredBrelux.h"
+#include "selector/shared/SharedState.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QScopeGuard>
+
+#include <libpq-fe.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using bench::kChave;
+using bench::median;
+
+[[noreturn]] void die(const char* what, PGconn* pg = nullptr) {
+    std::fprintf(stderr, "%s%s%s\n", what, pg ? ": " : "", pg ? PQerrorMessage(pg) : "");
+    std::exit(2);
+}
+
+// A command of the bench's own on the baseline's connection; the first cell of its answer.
+std::string command(PGconn* pg, const std::string& sql) {
+    PGresult* r = PQexec(pg, sql.c_str());
+    const ExecStatusType status = PQresultStatus(r);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) die(sql.c_str(), pg);
+    std::string first = PQntuples(r) > 0 ? PQgetvalue(r, 0, 0) : "";
+    PQclear(r);
+    return first;
+}
+
+// The baseline: the same SELECT with the same bound value on a connection already open (as the
+// host's is), every column of every row read as text, one row at a time.
+struct LibpqResult {
+    double ms = 0;
+    long long rows = 0;
+    unsigned long long check = 0;  // uses what was read
+};
+LibpqResult libpq(PGconn* pg, const QByteArray& sql, const QByteArray& value) {
+    LibpqResult r;
+    QElapsedTimer timer;
+    timer.start();
+    const char* values[] = {value.constData()};
+    if (!PQsendQueryParams(pg, sql.constData(), 1, nullptr, values, nullptr, nullptr, 0) ||
+        !PQsetSingleRowMode(pg))
+        die("libpq search", pg);
+    while (PGresult* res = PQgetResult(pg)) {
+        const ExecStatusType status = PQresultStatus(res);
+        if (status == PGRES_SINGLE_TUPLE) {
+            const int columns = PQnfields(res);
+            for (int c = 0; c < columns; ++c) {
+                const int bytes = PQgetlength(res, 0, c);
+                if (bytes) r.check += static_cast<unsigned char>(PQgetvalue(res, 0, c)[bytes - 1]);
+            }
+            ++r.rows;
+        } else if (status != PGRES_TUPLES_OK) {
+            die("libpq search", pg);
+        }
+        PQclear(res);
+    }
+    r.ms = timer.nsecsElapsed() / 1e6;
+    return r;
+}
+
+struct Figures {
+    double search = 0, baseline = 0, recordset = 0;
+    long long matches = 0;
+    std::string plan;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    bench::quietOffscreenWarnings();
+    long parties = 1000000;
+    int rounds = 11;
+    QString schema = QStringLiteral("qv_bench_selector");
+    bool rebuild = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        const bool valued = i + 1 < argc;
+        if (option == "--rebuild")
+            rebuild = true;
+        else if (option == "--parties" && valued)
+            parties = std::atol(argv[++i]);
+        else if (option == "--rounds" && valued)
+            rounds = std::max(1, std::atoi(argv[++i]));
+        else if (option == "--schema" && valued)
+            schema = QString::fromLocal8Bit(argv[++i]);
+        else
+            die("usage: bench_selector_pg [--parties N] [--rounds R] [--schema NAME] [--rebuild]");
+    }
+    if (!QRegularExpression(QStringLiteral("^[a-z_][a-z0-9_]{0,62}$")).match(schema).hasMatch())
+        die("--schema wants a lower-case name");
+    const QString host = qEnvironmentVariable("QV_TEST_PG_HOST");
+    if (host.isEmpty()) die("No PostgreSQL server: source scripts/pg-throwaway.sh; pg_start");
+    const QString port = qEnvironmentVariable("QV_TEST_PG_PORT");
+    const QString database = qEnvironmentVariable("QV_TEST_PG_DATABASE");
+    const QString user = qEnvironmentVariable("QV_TEST_PG_USER");
+    const QString password = qEnvironmentVariable("QV_TEST_PG_PASSWORD");
+
+    // Every connection of this process (the builder's too) finds the schema first: libpq reads
+    // PGOPTIONS on each connect, for both contenders. The builder takes the password from
+    // PGPASSWORD, off its command line.
+    qputenv("PGOPTIONS", (qgetenv("PGOPTIONS") + " -c search_path=" + schema.toUtf8()).trimmed());
+    qputenv("PGPASSWORD", password.toUtf8());
+    const QByteArray conninfo = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4")
+                                    .arg(host, port, database, user)
+                                    .toUtf8();
+    PGconn* pg = PQconnectdb(conninfo.constData());
+    if (PQstatus(pg) != CONNECTION_OK) die("libpq connect", pg);
+
+    const std::string count =
+        "select case when to_regclass('clifor') is null then -1 else (select count(*) from "
+        "clifor) end";
+    if (rebuild || std::atol(command(pg, count).c_str()) != parties) {
+        const std::string builder = std::string("'") + QV_DEMODB_PROGRAM +
+                                    "' --replace --parties " + std::to_string(parties) +
+                                    " --schema " + schema.toStdString() + " --pg '" +
+                                    QStringLiteral("Host=%1;Port=%2;Database=%3;User ID=%4")
+                                        .arg(host, port, database, user)
+                                        .toStdString() +
+                                    "' >/dev/null";
+        std::printf("Building %ld parties in schema %s...\n", parties, qPrintable(schema));
+        std::fflush(stdout);
+        QElapsedTimer build;
+        build.start();
+        if (std::system(builder.c_str()) != 0) die("the demo builder failed");
+        std::printf("  built in %.1f s\n", build.nsecsElapsed() / 1e9);
+    }
+    parties = std::atol(command(pg, count).c_str());
+
+    platform::ScriptedUiService ui(QStringLiteral("bench_selector_pg"));
+    brelux::setUi(&ui);
+    auto connection = std::make_shared<platform::db::Connection>();
+    connection->open(
+        QStringLiteral("Provider=PostgreSQL;Host=%1;Port=%2;Database=%3;User ID=%4;Password=%5")
+            .arg(host, port, database, user, password));
+    bench::GridPaintWatch watch;
+
+    QWidget window;
+    auto* control = new brelux::ZiredBrelux(&window);
+    control->setTabela(QStringLiteral("clifor"));
+    control->setConexao(connection);
+    control->cmbModo()->setCurrentIndex(control->cmbModo()->findText(brelux::kModoNome));
+    window.show();
+    const brelux::PartyQuery query =
+        brelux::searchQuery(brelux::kModoNome, kChave, QStringLiteral("clifor"), QString());
+    if (query.bound.count(QLatin1Char('?')) != 1 || query.parameters.size() != 1)
+        die("the search holds one bound key");
+    const QByteArray sql = QString(query.bound).replace(QLatin1Char('?'), "$1").toUtf8();
+    const QByteArray key = query.parameters[0].toString().toUtf8();
+
+    const auto measure = [&] {
+        Figures f;
+        {
+            PGresult* r =
+                PQexecParams(pg, ("explain " + sql).constData(), 1, nullptr,
+                             std::vector<const char*>{key.constData()}.data(), nullptr, nullptr, 0);
+            if (PQresultStatus(r) != PGRES_TUPLES_OK) die("explain", pg);
+            for (int i = 0; i < PQntuples(r); ++i)
+                f.plan += std::string("    ") + PQgetvalue(r, i, 0) + "\n";
+            PQclear(r);
+        }
+        std::vector<double> searchMs, baselineMs, recordsetMs;
+        for (int i = 0; i < rounds + 2; ++i) {
+            control->tdbChave()->setFocus();
+            control->tdbChave()->setText(kChave);  // a new key: the party shown no longer answers
+            const double ms = watch.milliseconds([&] {
+                QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier,
+                                QStringLiteral("\r"));
+                QApplication::sendEvent(control->tdbChave(), &enter);
+            });
+            const LibpqResult base = libpq(pg, sql, key);
+            QElapsedTimer timer;
+            timer.start();
+            platform::db::Recordset alone;
+            alone.open(query.bound, *connection, platform::db::CursorType::Static,
+                       platform::db::LockType::ReadOnly, query.parameters);
+            alone.close();
+            const double aloneMs = timer.nsecsElapsed() / 1e6;
+            if (ms < 0 || control->ContReg() != base.rows || !ui.boxes().empty()) {
+                std::fprintf(stderr,
+                             "the search did not show the results window over %lld rows%s%s\n",
+                             base.rows, ui.boxes().empty() ? "" : ": ",
+                             ui.boxes().empty() ? "" : qPrintable(ui.boxes()[0].text));
+                std::exit(2);
+            }
+            control->tdbChave()->clear();
+            f.matches = base.rows;
+            if (i >= 2) {  // two rounds warm up
+                searchMs.push_back(ms);
+                baselineMs.push_back(base.ms);
+                recordsetMs.push_back(aloneMs);
+            }
+        }
+        f.search = median(searchMs);
+        f.baseline = median(baselineMs);
+        f.recordset = median(recordsetMs);
+        return f;
+    };
+
+    const Figures indexed = measure();
+
+    // Without the trigram indexes: dropped, measured, made again as they were.
+    std::vector<std::string> definitions;
+    {
+        PGresult* r = PQexec(pg,
+                             "select indexdef from pg_indexes where schemaname = "
+                             "current_schema() and tablename = 'clifor' and indexdef like "
+                             "'%gin_trgm_ops%'");
+        if (PQresultStatus(r) != PGRES_TUPLES_OK) die("the trigram indexes", pg);
+        for (int i = 0; i < PQntuples(r); ++i) definitions.emplace_back(PQgetvalue(r, i, 0));
+        PQclear(r);
+    }
+    if (definitions.empty()) die("clifor has no trigram index (rebuild with --rebuild)");
+    Figures plain;
+    double remadeSeconds = 0;
+    {
+        std::string names;
+        for (const std::string& definition : definitions) {
+            const std::string::size_type at = definition.find(" INDEX ") + 7;
+            names +=
+                (names.empty() ? "" : ", ") + definition.substr(at, definition.find(' ', at) - at);
+        }
+        command(pg, "drop index " + names);
+        const auto remake = qScopeGuard([&] {
+            QElapsedTimer timer;
+            timer.start();
+            for (const std::string& definition : definitions) command(pg, definition);
+            remadeSeconds = timer.nsecsElapsed() / 1e9;
+        });
+        plain = measure();
+    }
+
+    delete control;
+    connection->close();
+    PQfinish(pg);
+    brelux::setUi(nullptr);
+
+    std::printf("search in name mode on PostgreSQL, %lld of %ld parties matching (median of %d):\n",
+                indexed.matches, parties, rounds);
+    std::printf("                                        trigram indexes   no trigram index\n");
+    std::printf("  Enter to results window painted      %10.2f ms      %10.2f ms\n", indexed.search,
+                plain.search);
+    std::printf("  libpq, same SELECT, every row        %10.2f ms      %10.2f ms\n",
+                indexed.baseline, plain.baseline);
+    std::printf("  the record set alone, same SELECT  %10.2f ms      %10.2f ms\n",
+                indexed.recordset, plain.recordset);
+    std::printf("  ratio (goal: at most 1.3x)           %10.2fx       %10.2fx\n",
+                indexed.search / indexed.baseline, plain.search / plain.baseline);
+    std::printf("plan with the indexes:\n%splan without:\n%s", indexed.plan.c_str(),
+                plain.plan.c_str());
+    std::printf("trigram indexes made again in %.1f s\n", remadeSeconds);
+    const bool met = indexed.search / indexed.baseline <= 1.3;
+    std::printf("%s\n", met ? "Goal met." : "GOAL MISSED.");
+    return met ? 0 : 1;
+}
