@@ -142,10 +142,12 @@ int main(int argc, char** argv) {
     PGconn* pg = PQconnectdb(conninfo.constData());
     if (PQstatus(pg) != CONNECTION_OK) die("libpq connect", pg);
 
-    const std::string count =
-        "select case when to_regclass('clifor') is null then -1 else (select count(*) from "
-        "clifor) end";
-    if (rebuild || std::atol(command(pg, count).c_str()) != parties) {
+    const auto count = [&] {
+        return command(pg, "select to_regclass('clifor') is null") == "t"
+                   ? -1
+                   : std::atol(command(pg, "select count(*) from clifor").c_str());
+    };
+    if (rebuild || count() != parties) {
         const std::string builder = std::string("'") + QV_DEMODB_PROGRAM +
                                     "' --replace --parties " + std::to_string(parties) +
                                     " --schema " + schema.toStdString() + " --pg '" +
@@ -160,7 +162,7 @@ int main(int argc, char** argv) {
         if (std::system(builder.c_str()) != 0) die("the demo builder failed");
         std::printf("  built in %.1f s\n", build.nsecsElapsed() / 1e9);
     }
-    parties = std::atol(command(pg, count).c_str());
+    parties = count();
 
     platform::ScriptedUiService ui(QStringLiteral("bench_selector_pg"));
     brelux::setUi(&ui);
