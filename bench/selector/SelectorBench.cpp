@@ -12,19 +12,14 @@
 // folder. The figures are medians of R rounds (default 15), the contenders taking turns. Runs on
 // any Qt platform; offscreen when none is set. Exits 1 when a goal is missed.
 
-#include "GridPaintWatch.h"
+#include "BenchSupport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
-#include "selector/control/SearchQuery.h"
-#include "selector/control/ZiredBrelux.h"
 #include "selector/shared/SharedState.h"
 #include "selector/windows/FrmBusca.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QElapsedTimer>
-#include <QKeyEvent>
-#include <QLineEdit>
 
 #include <sqlite3.h>
 
@@ -37,7 +32,6 @@
 
 namespace {
 
-using bench::kChave;
 using bench::median;
 
 const QStringList kCampos{"cf_docto",  "cf_nome",   "cf_codigo", "cf_ender",
@@ -45,13 +39,8 @@ const QStringList kCampos{"cf_docto",  "cf_nome",   "cf_codigo", "cf_ender",
 
 // The baseline: the same SELECT with the same bound value, every column of every row read as
 // text, on a connection already open (as the host's is).
-struct CApiResult {
-    double ms = 0;
-    long long rows = 0;
-    unsigned long long check = 0;  // uses what was read
-};
-CApiResult cApi(sqlite3* db, const QByteArray& sql, const QByteArray& value) {
-    CApiResult r;
+bench::BaselineRun cApi(sqlite3* db, const QByteArray& sql, const QByteArray& value) {
+    bench::BaselineRun r;
     QElapsedTimer timer;
     timer.start();
     sqlite3_stmt* st = nullptr;
@@ -112,14 +101,8 @@ int main(int argc, char** argv) {
     bench::GridPaintWatch watch;
 
     // The search, in a host window, against the C API.
-    QWidget host;
-    auto* control = new brelux::ZiredBrelux(&host);
-    control->setTabela(QStringLiteral("clifor"));
-    control->setConexao(connection);
-    control->cmbModo()->setCurrentIndex(control->cmbModo()->findText(brelux::kModoNome));
-    host.show();
-    const brelux::PartyQuery query =
-        brelux::searchQuery(brelux::kModoNome, kChave, QStringLiteral("clifor"), QString());
+    auto search = std::make_unique<bench::NameSearch>(connection);
+    const brelux::PartyQuery query = bench::NameSearch::query();
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return 2;
     sqlite3_stmt* count = nullptr;
@@ -130,20 +113,14 @@ int main(int argc, char** argv) {
     std::vector<double> searchMs, cApiMs;
     long long matches = 0;
     for (int i = 0; i < rounds + 2; ++i) {
-        control->tdbChave()->setFocus();
-        control->tdbChave()->setText(kChave);  // a new key: the party shown no longer answers it
-        const double ms = watch.milliseconds([&] {
-            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-            QApplication::sendEvent(control->tdbChave(), &enter);
-        });
-        const CApiResult base =
+        const double ms = search->milliseconds(watch);
+        const bench::BaselineRun base =
             cApi(db, query.bound.toUtf8(), query.parameters[0].toString().toUtf8());
-        if (ms < 0 || control->ContReg() != base.rows || !ui.boxes().empty()) {
+        if (ms < 0 || search->found() != base.rows || !ui.boxes().empty()) {
             std::fprintf(stderr, "the search did not show the results window over %lld rows\n",
                          base.rows);
             return 2;
         }
-        control->tdbChave()->clear();
         matches = base.rows;
         if (i >= 2) {  // two rounds warm up
             searchMs.push_back(ms);
@@ -173,7 +150,7 @@ int main(int argc, char** argv) {
     }
     many.close();
     few.close();
-    delete control;
+    search.reset();
     cn.close();
     brelux::setUi(nullptr);
     if (!folder.empty()) std::filesystem::remove_all(folder);

@@ -17,18 +17,13 @@
 // are medians of R rounds (default 11), the contenders taking turns. Exits 1 when the goal is
 // missed with the indexes.
 
-#include "GridPaintWatch.h"
+#include "BenchSupport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
-#include "selector/control/SearchQuery.h"
-#include "selector/control/ZiredBrelux.h"
 #include "selector/shared/SharedState.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QElapsedTimer>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QRegularExpression>
 #include <QScopeGuard>
 
@@ -41,7 +36,6 @@
 
 namespace {
 
-using bench::kChave;
 using bench::median;
 
 [[noreturn]] void die(const char* what, PGconn* pg = nullptr) {
@@ -61,13 +55,8 @@ std::string command(PGconn* pg, const std::string& sql) {
 
 // The baseline: the same SELECT with the same bound value on a connection already open (as the
 // host's is), every column of every row read as text, one row at a time.
-struct LibpqResult {
-    double ms = 0;
-    long long rows = 0;
-    unsigned long long check = 0;  // uses what was read
-};
-LibpqResult libpq(PGconn* pg, const QByteArray& sql, const QByteArray& value) {
-    LibpqResult r;
+bench::BaselineRun libpq(PGconn* pg, const QByteArray& sql, const QByteArray& value) {
+    bench::BaselineRun r;
     QElapsedTimer timer;
     timer.start();
     const char* values[] = {value.constData()};
@@ -172,14 +161,8 @@ int main(int argc, char** argv) {
             .arg(host, port, database, user, password));
     bench::GridPaintWatch watch;
 
-    QWidget window;
-    auto* control = new brelux::ZiredBrelux(&window);
-    control->setTabela(QStringLiteral("clifor"));
-    control->setConexao(connection);
-    control->cmbModo()->setCurrentIndex(control->cmbModo()->findText(brelux::kModoNome));
-    window.show();
-    const brelux::PartyQuery query =
-        brelux::searchQuery(brelux::kModoNome, kChave, QStringLiteral("clifor"), QString());
+    auto search = std::make_unique<bench::NameSearch>(connection);
+    const brelux::PartyQuery query = bench::NameSearch::query();
     if (query.bound.count(QLatin1Char('?')) != 1 || query.parameters.size() != 1)
         die("the search holds one bound key");
     const QByteArray sql = QString(query.bound).replace(QLatin1Char('?'), "$1").toUtf8();
@@ -198,14 +181,8 @@ int main(int argc, char** argv) {
         }
         std::vector<double> searchMs, baselineMs, recordsetMs;
         for (int i = 0; i < rounds + 2; ++i) {
-            control->tdbChave()->setFocus();
-            control->tdbChave()->setText(kChave);  // a new key: the party shown no longer answers
-            const double ms = watch.milliseconds([&] {
-                QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier,
-                                QStringLiteral("\r"));
-                QApplication::sendEvent(control->tdbChave(), &enter);
-            });
-            const LibpqResult base = libpq(pg, sql, key);
+            const double ms = search->milliseconds(watch);
+            const bench::BaselineRun base = libpq(pg, sql, key);
             QElapsedTimer timer;
             timer.start();
             platform::db::Recordset alone;
@@ -213,14 +190,13 @@ int main(int argc, char** argv) {
                        platform::db::LockType::ReadOnly, query.parameters);
             alone.close();
             const double aloneMs = timer.nsecsElapsed() / 1e6;
-            if (ms < 0 || control->ContReg() != base.rows || !ui.boxes().empty()) {
+            if (ms < 0 || search->found() != base.rows || !ui.boxes().empty()) {
                 std::fprintf(stderr,
                              "the search did not show the results window over %lld rows%s%s\n",
                              base.rows, ui.boxes().empty() ? "" : ": ",
                              ui.boxes().empty() ? "" : qPrintable(ui.boxes()[0].text));
                 std::exit(2);
             }
-            control->tdbChave()->clear();
             f.matches = base.rows;
             if (i >= 2) {  // two rounds warm up
                 searchMs.push_back(ms);
@@ -267,7 +243,7 @@ int main(int argc, char** argv) {
         plain = measure();
     }
 
-    delete control;
+    search.reset();
     connection->close();
     PQfinish(pg);
     brelux::setUi(nullptr);

@@ -3,13 +3,21 @@
 // offscreen warnings, and the watch that times a results window from the call that shows it to its
 // grid's rows painted.
 
+#include "platform/db/Connection.h"
+#include "selector/control/SearchQuery.h"
+#include "selector/control/ZiredBrelux.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace bench {
@@ -30,6 +38,14 @@ inline double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
+
+// What a baseline read: its time, its rows, and a sum over what it read (so that nothing is left
+// unread by the optimiser).
+struct BaselineRun {
+    double ms = 0;
+    long long rows = 0;
+    unsigned long long check = 0;
+};
 
 // Measures the time from the start of `show` (which shows the results window modally) to the
 // moment its grid's rows have been painted, and closes the window then.
@@ -69,6 +85,40 @@ private:
     QElapsedTimer timer_;
     bool painted_ = false;
     double elapsed_ = -1;
+};
+
+// A selector in name mode on the table clifor, in a host window shown on screen.
+class NameSearch {
+public:
+    explicit NameSearch(std::shared_ptr<platform::db::Connection> connection)
+        : control_(new brelux::ZiredBrelux(&window_)) {
+        control_->setTabela(QStringLiteral("clifor"));
+        control_->setConexao(std::move(connection));
+        control_->cmbModo()->setCurrentIndex(control_->cmbModo()->findText(brelux::kModoNome));
+        window_.show();
+    }
+    // The query the search runs.
+    static brelux::PartyQuery query() {
+        return brelux::searchQuery(brelux::kModoNome, kChave, QStringLiteral("clifor"), QString());
+    }
+    // The key typed anew (so that the party shown no longer answers it) and Enter pressed: the
+    // time to the results window painted, -1 when it did not show. Leaves the key box empty.
+    double milliseconds(GridPaintWatch& watch) {
+        control_->tdbChave()->setFocus();
+        control_->tdbChave()->setText(kChave);
+        const double ms = watch.milliseconds([&] {
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QApplication::sendEvent(control_->tdbChave(), &enter);
+        });
+        control_->tdbChave()->clear();
+        return ms;
+    }
+    // Parties the last search found.
+    qint32 found() const { return control_->ContReg(); }
+
+private:
+    QWidget window_;
+    brelux::ZiredBrelux* control_;  // owned by the window
 };
 
 }  // namespace bench
