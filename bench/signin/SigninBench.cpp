@@ -7,6 +7,8 @@
 //   source scripts/pg-throwaway.sh; pg_start; build/dev/bench/signin/bench_signin; pg_stop
 
 #include "launcher/core/AppContext.h"
+#include "launcher/core/ConfigStore.h"
+#include "launcher/core/Keys.h"
 #include "launcher/core/Published.h"
 #include "launcher/signin/frmLogin.h"
 #include "libpq_signin.h"
@@ -118,7 +120,7 @@ int main(int argc, char** argv) {
         cn.close();
         return found;
     };
-    std::vector<double> system, baseline, layerTimes, publishTimes;
+    std::vector<double> system, baseline, layerTimes, publishTimes, readTimes;
     QElapsedTimer timer;
     for (int i = 0; i < rounds + 3; ++i) {
         ctx.blnLogado = false;
@@ -149,11 +151,19 @@ int main(int argc, char** argv) {
         timer.start();
         qv::publishSignIn(ctx, QStringLiteral("ana"), QStringLiteral("Segredo1"), host, false);
         const double p = timer.nsecsElapsed() / 1e6;
+        // The configuration keys the dialog's OK reads (the kind, the text around the server
+        // name, the server name last confirmed).
+        timer.start();
+        for (const QLatin1String key :
+             {qv::config::Banco, qv::config::SQLServer, qv::config::SQLServer1, qv::config::Nome})
+            if (qv::LeINI(ctx, qv::config::Conexao, key).isNull()) return 1;
+        const double r = timer.nsecsElapsed() / 1e6;
         if (i >= 3) {  // the first rounds warm caches up
             system.push_back(a);
             baseline.push_back(b);
             layerTimes.push_back(c);
             publishTimes.push_back(p);
+            readTimes.push_back(r);
         }
     }
     ctx.cnConexao.reset();
@@ -163,6 +173,7 @@ int main(int argc, char** argv) {
     std::printf("full sign-in (dialog OK, PostgreSQL): median %.2f ms over %d rounds\n", s, rounds);
     std::printf("database layer open + lookup + close: median %.2f ms (%.2fx libpq)\n", d, d / b);
     std::printf("publishing the user (settings write):  median %.2f ms\n", median(publishTimes));
+    std::printf("configuration reads (four keys):      median %.2f ms\n", median(readTimes));
     std::printf("libpq connect + lookup:               median %.2f ms\n", b);
     std::printf("ratio: %.2fx (goal: at most 1.3x)\n", s / b);
     return 0;
