@@ -63,7 +63,14 @@ bool SettingsStore::setValues(const QString& application, const QString& section
     for (const auto& [key, value] : values) settings.setValue(key, value);
     settings.endGroup();
     settings.sync();
-    return settings.status() == QSettings::NoError;
+    if (settings.status() != QSettings::NoError) return false;
+    // The file is replaced by a rename; syncing the folder makes the replacement itself survive a
+    // crash once the write has reported success.
+    const int folder = ::open(QFile::encodeName(folder_).constData(), O_RDONLY | O_DIRECTORY);
+    if (folder < 0) return false;
+    const bool synced = ::fsync(folder) == 0;
+    ::close(folder);
+    return synced;
 }
 
 }  // namespace platform
