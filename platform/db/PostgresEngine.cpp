@@ -11,9 +11,9 @@
 
 #include "platform/db/Engine.h"
 #include "platform/db/Error.h"
+#include "platform/db/LibPq.h"
 #include "platform/db/SqlText.h"
 
-#include <libpq-fe.h>
 #include <poll.h>
 
 #include <cerrno>
@@ -39,7 +39,7 @@ constexpr Oid kTimestampTzOid = 1184;
 constexpr std::chrono::milliseconds kCancelGrace{2000};
 
 struct ResultDeleter {
-    void operator()(PGresult* r) const { PQclear(r); }
+    void operator()(PGresult* r) const { pq().PQclear(r); }
 };
 using Result = std::unique_ptr<PGresult, ResultDeleter>;
 
@@ -49,8 +49,8 @@ QString textOf(const char* text) {
 
 // The server's own words for a failed command: its primary message.
 QString describe(const PGresult* r) {
-    const char* primary = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
-    return primary ? textOf(primary) : textOf(PQresultErrorMessage(r));
+    const char* primary = pq().PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
+    return primary ? textOf(primary) : textOf(pq().PQresultErrorMessage(r));
 }
 
 struct CancelRequest {
@@ -63,15 +63,15 @@ struct CancelRequest {
 // answering never does; so it runs on a thread of its own, which ends whenever the server does.
 std::shared_ptr<CancelRequest> sendCancel(PGconn* conn) {
     auto request = std::make_shared<CancelRequest>();
-    PGcancel* cancel = PQgetCancel(conn);
+    PGcancel* cancel = pq().PQgetCancel(conn);
     if (!cancel) {
         request->finished = true;
         return request;
     }
     std::thread([cancel, request] {
         char message[256];
-        PQcancel(cancel, message, sizeof message);
-        PQfreeCancel(cancel);
+        pq().PQcancel(cancel, message, sizeof message);
+        pq().PQfreeCancel(cancel);
         const std::lock_guard lock(request->mutex);
         request->finished = true;
         request->done.notify_all();
@@ -84,7 +84,7 @@ public:
     PgEngine(PGconn* conn, int commandTimeoutSeconds)
         : conn_(conn), timeoutSeconds_(commandTimeoutSeconds) {}
     ~PgEngine() override {
-        if (conn_) PQfinish(conn_);
+        if (conn_) pq().PQfinish(conn_);
     }
     PgEngine(const PgEngine&) = delete;
     PgEngine& operator=(const PgEngine&) = delete;
@@ -97,30 +97,30 @@ public:
         std::vector<std::uint32_t> sizes;
         std::vector<QByteArray> converted;
         run(sql, parameters, true, [&](const PGresult* r) {
-            const ExecStatusType status = PQresultStatus(r);
+            const ExecStatusType status = pq().PQresultStatus(r);
             if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK) return;
-            const int columns = PQnfields(r);
+            const int columns = pq().PQnfields(r);
             if (!returnsRows) {
                 returnsRows = true;
                 names.clear();
                 for (int c = 0; c < columns; ++c) {
-                    names << QString::fromUtf8(PQfname(r, c));
-                    types.push_back(PQftype(r, c));
+                    names << QString::fromUtf8(pq().PQfname(r, c));
+                    types.push_back(pq().PQftype(r, c));
                 }
                 rows = RowStore(columns);
                 data.resize(std::size_t(columns));
                 sizes.resize(std::size_t(columns));
                 converted.resize(std::size_t(columns));
             }
-            for (int row = 0; row < PQntuples(r); ++row) {
+            for (int row = 0; row < pq().PQntuples(r); ++row) {
                 for (int c = 0; c < columns; ++c) {
                     const std::size_t i = std::size_t(c);
-                    if (PQgetisnull(r, row, c)) {
+                    if (pq().PQgetisnull(r, row, c)) {
                         data[i] = nullptr;
                         continue;
                     }
-                    data[i] = PQgetvalue(r, row, c);
-                    sizes[i] = std::uint32_t(PQgetlength(r, row, c));
+                    data[i] = pq().PQgetvalue(r, row, c);
+                    sizes[i] = std::uint32_t(pq().PQgetlength(r, row, c));
                     if (types[i] == kBoolOid || types[i] == kByteaOid ||
                         types[i] == kTimestampTzOid) {
                         converted[i] = convert(types[i], data[i], sizes[i]);
@@ -137,7 +137,7 @@ public:
     qint64 execute(const QString& sql, const QVariantList& parameters) override {
         qint64 changed = 0;
         run(sql, parameters, false, [&](const PGresult* r) {
-            changed = std::strtoll(PQcmdTuples(const_cast<PGresult*>(r)), nullptr, 10);
+            changed = std::strtoll(pq().PQcmdTuples(const_cast<PGresult*>(r)), nullptr, 10);
         });
         return changed;
     }
@@ -150,11 +150,11 @@ private:
         if (type == kTimestampTzOid) return utcTimestamp(QByteArrayView(value, size));
         std::size_t length = 0;
         unsigned char* bytes =
-            PQunescapeBytea(reinterpret_cast<const unsigned char*>(value), &length);
+            pq().PQunescapeBytea(reinterpret_cast<const unsigned char*>(value), &length);
         if (!bytes)
             throw Error(errors::CannotConvert, QStringLiteral("Sem memória para um valor."));
         QByteArray out(reinterpret_cast<const char*>(bytes), qsizetype(length));
-        PQfreemem(bytes);
+        pq().PQfreemem(bytes);
         return out;
     }
 
@@ -184,22 +184,22 @@ private:
                 types[i] = kByteaOid;
             }
         }
-        if (!PQsendQueryParams(conn_, text.constData(), int(n), types.data(), values.data(),
-                               lengths.data(), formats.data(), 0)) {
-            if (PQstatus(conn_) == CONNECTION_BAD) lose(message());
+        if (!pq().PQsendQueryParams(conn_, text.constData(), int(n), types.data(), values.data(),
+                                    lengths.data(), formats.data(), 0)) {
+            if (pq().PQstatus(conn_) == CONNECTION_BAD) lose(message());
             throw Error(errors::CommandError, message());
         }
-        if (rowByRow) PQsetSingleRowMode(conn_);
+        if (rowByRow) pq().PQsetSingleRowMode(conn_);
         flush();
         std::optional<Error> failure;
         for (;;) {
             const Result r(nextResult());
             if (!r) break;
-            const ExecStatusType status = PQresultStatus(r.get());
+            const ExecStatusType status = pq().PQresultStatus(r.get());
             if (status == PGRES_FATAL_ERROR || status == PGRES_BAD_RESPONSE) {
                 if (!failure) {
                     const QString description = describe(r.get());
-                    const char* state = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
+                    const char* state = pq().PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
                     failure =
                         Error(numberForState(QString::fromLatin1(state), description), description);
                 }
@@ -212,15 +212,15 @@ private:
                 failure = e;
             }
         }
-        if (PQstatus(conn_) == CONNECTION_BAD) lose(message());
+        if (pq().PQstatus(conn_) == CONNECTION_BAD) lose(message());
         if (failure) throw *failure;
     }
 
-    QString message() const { return textOf(conn_ ? PQerrorMessage(conn_) : nullptr); }
+    QString message() const { return textOf(conn_ ? pq().PQerrorMessage(conn_) : nullptr); }
 
     // Waits until the socket is ready for `events`; false when `timeout` (negative: none) ran out.
     bool waitFor(short events, std::chrono::milliseconds timeout) {
-        const int fd = PQsocket(conn_);
+        const int fd = pq().PQsocket(conn_);
         if (fd < 0) lose(message());
         const auto deadline = Clock::now() + timeout;
         for (;;) {
@@ -244,26 +244,26 @@ private:
 
     void flush() {
         for (;;) {
-            const int r = PQflush(conn_);
+            const int r = pq().PQflush(conn_);
             if (r == 0) return;
             if (r < 0) lose(message());
             if (!waitFor(POLLOUT | POLLIN, commandTimeout())) timeOut();
-            if (!PQconsumeInput(conn_)) connectionFailed();
+            if (!pq().PQconsumeInput(conn_)) connectionFailed();
         }
     }
 
     PGresult* nextResult() {
-        while (PQisBusy(conn_)) {
+        while (pq().PQisBusy(conn_)) {
             if (!waitFor(POLLIN, commandTimeout())) timeOut();
-            if (!PQconsumeInput(conn_)) connectionFailed();
+            if (!pq().PQconsumeInput(conn_)) connectionFailed();
         }
-        return PQgetResult(conn_);
+        return pq().PQgetResult(conn_);
     }
 
     // Reading failed: what the server said before the line went is in the connection's message
     // once the input read so far is parsed.
     [[noreturn]] void connectionFailed() {
-        PQisBusy(conn_);
+        pq().PQisBusy(conn_);
         lose(message());
     }
 
@@ -272,7 +272,7 @@ private:
             Error(errors::ConnectionLost,
                   description.isEmpty() ? QStringLiteral("A conexão com o servidor foi perdida.")
                                         : description);
-        if (conn_) PQfinish(conn_);
+        if (conn_) pq().PQfinish(conn_);
         conn_ = nullptr;
         throw *lost_;
     }
@@ -292,7 +292,7 @@ private:
         if (answered)
             throw Error(errors::CommandTimeout,
                         what + QStringLiteral("; o comando foi cancelado."));
-        PQfinish(conn_);
+        pq().PQfinish(conn_);
         conn_ = nullptr;
         lost_ = Error(errors::ConnectionLost,
                       what + QStringLiteral(" nem ao pedido de cancelamento; a conexão foi "
@@ -303,13 +303,13 @@ private:
     // Reads and drops the rest of the command's results; false when the deadline came first.
     bool drainUntil(Clock::time_point deadline) {
         for (;;) {
-            while (PQisBusy(conn_)) {
+            while (pq().PQisBusy(conn_)) {
                 const auto left =
                     std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
                 if (left.count() <= 0 || !waitFor(POLLIN, left)) return false;
-                if (!PQconsumeInput(conn_)) connectionFailed();
+                if (!pq().PQconsumeInput(conn_)) connectionFailed();
             }
-            if (!Result(PQgetResult(conn_))) return true;
+            if (!Result(pq().PQgetResult(conn_))) return true;
         }
     }
 
@@ -352,14 +352,15 @@ std::unique_ptr<Engine> openPostgres(const ConnectionSettings& settings, const Q
                                   "UTF8",
                                   options.constData(),
                                   nullptr};
-    PGconn* conn = PQconnectdbParams(keywords, values, 0);
+    loadLibPq();
+    PGconn* conn = pq().PQconnectdbParams(keywords, values, 0);
     if (!conn) throw Error(errors::CannotConnect, QStringLiteral("Sem memória para a conexão."));
-    if (PQstatus(conn) != CONNECTION_OK || PQsetnonblocking(conn, 1) != 0) {
-        const QString text = textOf(PQerrorMessage(conn));
+    if (pq().PQstatus(conn) != CONNECTION_OK || pq().PQsetnonblocking(conn, 1) != 0) {
+        const QString text = textOf(pq().PQerrorMessage(conn));
         const bool refused =
             text.contains(QLatin1String("authentication failed"), Qt::CaseInsensitive) ||
-            PQconnectionNeedsPassword(conn);
-        PQfinish(conn);
+            pq().PQconnectionNeedsPassword(conn);
+        pq().PQfinish(conn);
         throw Error(refused ? errors::AuthenticationFailed : errors::CannotConnect, text);
     }
     return std::make_unique<PgEngine>(conn, settings.commandTimeoutSeconds);
