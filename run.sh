@@ -7,7 +7,10 @@ cd "$(dirname "$0")"
 scripts/install-packages.sh run
 
 build=build/release
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_BUILD_TESTS=OFF \
+# ccache, where a developer has it, makes rebuilds cheap; CI builds without it.
+launch=()
+command -v ccache >/dev/null && launch=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S . -B "$build" -G Ninja "${launch[@]}" -DCMAKE_BUILD_TYPE=Release -DQV_BUILD_TESTS=OFF \
   -DQV_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build"
 cmake --build "$build" --target demosuite

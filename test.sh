@@ -7,7 +7,10 @@ cd "$(dirname "$0")"
 scripts/install-packages.sh test
 
 build=build/test
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON >/dev/null
+# ccache, where a developer has it, makes rebuilds cheap; CI builds without it.
+launch=()
+command -v ccache >/dev/null && launch=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S . -B "$build" -G Ninja "${launch[@]}" -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON >/dev/null
 cmake --build "$build"
 
 # libFuzzer: a short bounded run of each fuzz target when clang is there.
