@@ -120,20 +120,26 @@ void Connection::open(const QString& connectionString, const QString& user, cons
         const ConnectionSettings settings = parseConnectionString(d->connectionString);
         secrets << settings.secrets;
         values << settings.values;
+        std::unique_ptr<detail::Engine> engine;
         switch (settings.provider) {
             case Provider::SQLite:
-                d->engine = detail::openSqlite(settings);
+                engine = detail::openSqlite(settings);
                 break;
             case Provider::PostgreSQL:
-                d->engine = detail::openPostgres(settings, user, password);
+                engine = detail::openPostgres(settings, user, password);
                 break;
             case Provider::Odbc:
-                d->engine = detail::openOdbc(settings, user, password);
+                engine = detail::openOdbc(settings, user, password);
                 break;
         }
+        const std::lock_guard lock(d->mutex);
+        d->engine = std::move(engine);
+        d->owner = std::this_thread::get_id();
         d->provider = settings.provider;
         d->secrets = secrets;
         d->values = values;
+        d->user = user;
+        d->password = password;
     } catch (const Error& e) {
         d->closeQuietly();
         throw Error(e.number(), masked(e.description(), secrets, values));
@@ -145,20 +151,51 @@ void Connection::close() {
     d->closeQuietly();
 }
 
+void Connection::openLike(const Connection& other) {
+    if (d->engine) throw Error(errors::ObjectOpen, QStringLiteral("A conexão já está aberta."));
+    QString connectionString;
+    QString user;
+    QString password;
+    {
+        const std::lock_guard lock(other.d->mutex);
+        if (!other.d->engine)
+            throw Error(errors::ObjectClosed,
+                        QStringLiteral("A conexão de origem está fechada: não há como abrir outra "
+                                       "igual."));
+        connectionString = other.d->connectionString;
+        user = other.d->user;
+        password = other.d->password;
+    }
+    open(connectionString, user, password);
+}
+
+void Connection::cancel() {
+    const std::lock_guard lock(d->mutex);
+    if (d->engine) d->engine->cancel();
+}
+
 qint64 Connection::execute(const QString& sql, const QVariantList& parameters) {
     return d->execute(sql, parameters);
 }
 
 void ConnectionPrivate::closeQuietly() noexcept {
-    engine.reset();
+    std::unique_ptr<detail::Engine> gone;
+    {
+        const std::lock_guard lock(mutex);
+        gone = std::move(engine);
+    }
     secrets.clear();
     values.clear();
+    user.clear();
+    password.clear();
 }
 
 void ConnectionPrivate::requireOpen() const {
     if (!engine)
         throw Error(errors::ObjectClosed,
                     QStringLiteral("A operação não é permitida com a conexão fechada."));
+    Q_ASSERT_X(owner == std::this_thread::get_id(), "platform::db::Connection",
+               "a command on a connection from a thread other than its owner thread");
 }
 
 void ConnectionPrivate::rethrowMasked(const Error& e) const {

@@ -10,6 +10,8 @@
 #include <QVariantList>
 
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace platform::db {
 
@@ -32,7 +34,14 @@ public:
     Provider provider = Provider::SQLite;
     QStringList secrets;  // passwords
     QStringList values;   // every other value of the string, and the user name
+    // The user name and password given to open(), for openLike().
+    QString user;
+    QString password;
+    // Guards the engine's coming and going against cancel() and openLike() from other threads.
+    mutable std::mutex mutex;
     std::unique_ptr<detail::Engine> engine;
+    // The thread that opened the connection, the only one that may run its commands.
+    std::thread::id owner;
 };
 
 // The text with every secret and every value masked as "****". A value is masked wherever it

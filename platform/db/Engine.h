@@ -22,6 +22,11 @@ public:
                        RowStore& rows) = 0;
     // Runs a command; the number of rows it changed.
     virtual qint64 execute(const QString& sql, const QVariantList& parameters) = 0;
+    // Asks the database to stop the command running now on the engine's thread: that command
+    // fails as cancelled (-2147217871). Callable from any thread while the engine exists; never
+    // waits for the database. A request that comes when no command runs may be ignored, or stop
+    // the next command of the connection. An engine without a way to cancel ignores it.
+    virtual void cancel() {}
 };
 
 // Each throws Error when the database cannot be opened. A user name or password given here

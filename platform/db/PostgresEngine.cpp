@@ -59,19 +59,27 @@ struct CancelRequest {
     bool finished = false;
 };
 
+// A cancel request's key to the server session, taken once when the connection opens: it
+// stays valid whatever becomes of the connection, so any thread may send it.
+using CancelKey = std::shared_ptr<PGcancel>;
+
+CancelKey cancelKey(PGconn* conn) {
+    PGcancel* cancel = pq().PQgetCancel(conn);
+    if (!cancel) return nullptr;
+    return CancelKey(cancel, [](PGcancel* c) { pq().PQfreeCancel(c); });
+}
+
 // libpq's cancel request waits for the server to close the line, which a server that stopped
 // answering never does; so it runs on a thread of its own, which ends whenever the server does.
-std::shared_ptr<CancelRequest> sendCancel(PGconn* conn) {
+std::shared_ptr<CancelRequest> sendCancel(const CancelKey& cancel) {
     auto request = std::make_shared<CancelRequest>();
-    PGcancel* cancel = pq().PQgetCancel(conn);
     if (!cancel) {
         request->finished = true;
         return request;
     }
     std::thread([cancel, request] {
         char message[256];
-        pq().PQcancel(cancel, message, sizeof message);
-        pq().PQfreeCancel(cancel);
+        pq().PQcancel(cancel.get(), message, sizeof message);
         const std::lock_guard lock(request->mutex);
         request->finished = true;
         request->done.notify_all();
@@ -82,7 +90,7 @@ std::shared_ptr<CancelRequest> sendCancel(PGconn* conn) {
 class PgEngine final : public Engine {
 public:
     PgEngine(PGconn* conn, int commandTimeoutSeconds)
-        : conn_(conn), timeoutSeconds_(commandTimeoutSeconds) {}
+        : conn_(conn), cancel_(cancelKey(conn)), timeoutSeconds_(commandTimeoutSeconds) {}
     ~PgEngine() override {
         if (conn_) pq().PQfinish(conn_);
     }
@@ -133,6 +141,9 @@ public:
         });
         return returnsRows;
     }
+
+    // Any thread: the request goes out on a thread of its own.
+    void cancel() override { sendCancel(cancel_); }
 
     qint64 execute(const QString& sql, const QVariantList& parameters) override {
         qint64 changed = 0;
@@ -280,7 +291,7 @@ private:
     // The command got no answer in time: a cancel request goes to the server, and the answer to
     // it is awaited a little longer. Without one, the connection is given up.
     [[noreturn]] void timeOut() {
-        const auto request = sendCancel(conn_);
+        const auto request = sendCancel(cancel_);
         const auto deadline = Clock::now() + kCancelGrace;
         const bool answered = drainUntil(deadline);
         {
@@ -314,6 +325,7 @@ private:
     }
 
     PGconn* conn_;
+    const CancelKey cancel_;
     int timeoutSeconds_;
     std::optional<Error> lost_;
 };
