@@ -101,6 +101,14 @@ void ZiredBreluxPrivate::showNotFound() {
     tdbChave_->setFocus(Qt::OtherFocusReason);
 }
 
+void ZiredBreluxPrivate::showSearchFailure(const std::exception& failure) {
+    const auto* db = dynamic_cast<const platform::db::Error*>(&failure);
+    ui().message(QStringLiteral("Não foi possível realizar a pesquisa.\n\r") +
+                     (db ? db->description() : QString::fromLocal8Bit(failure.what())),
+                 platform::BoxIcon::Stop, platform::BoxButtons::Ok,
+                 QStringLiteral("Procura de ") + fraResultado_->title());
+}
+
 void ZiredBreluxPrivate::Pesquisa() {
     // A box or window of this search takes the focus from the key box; that is no new search.
     if (searching_) return;
@@ -125,6 +133,10 @@ void ZiredBreluxPrivate::Pesquisa() {
 
     const PartyQuery query = searchQuery(modo, chave, tabela_, condicao_);
     sql_ = query.text;
+    showMatches(query);
+}
+
+void ZiredBreluxPrivate::showMatches(const PartyQuery& query) {
     platform::db::Recordset registros;
     bool oneParty = false;
     try {
@@ -157,11 +169,7 @@ void ZiredBreluxPrivate::Pesquisa() {
         if (oneParty) {
             showNotFound();
         } else {
-            const auto* db = dynamic_cast<const platform::db::Error*>(&e);
-            ui().message(QStringLiteral("Não foi possível realizar a pesquisa.\n\r") +
-                             (db ? db->description() : QString::fromLocal8Bit(e.what())),
-                         platform::BoxIcon::Stop, platform::BoxButtons::Ok,
-                         QStringLiteral("Procura de ") + fraResultado_->title());
+            showSearchFailure(e);
         }
     }
     if (registros.state() == platform::db::State::Open) registros.close();

@@ -55,7 +55,9 @@ ZiredBrelux::ZiredBrelux(QWidget* parent)
     d->applyBackColor();
 }
 
-ZiredBrelux::~ZiredBrelux() = default;
+ZiredBrelux::~ZiredBrelux() {
+    d->stopInstant();
+}
 
 void ZiredBreluxPrivate::buildParts() {
     // The layout's lengths were made for a small, narrow face (8 points): a semi-condensed 8 points
@@ -133,6 +135,8 @@ void ZiredBreluxPrivate::buildParts() {
     tdbChave_->installEventFilter(q);
     cmbModo_->installEventFilter(q);
     QObject::connect(tdbChave_, &QLineEdit::textChanged, q, [this] { found_ = false; });
+    QObject::connect(tdbChave_, &QLineEdit::textEdited, q,
+                     [this](const QString& text) { instantTextEdited(text); });
     QObject::connect(cmbModo_, &QComboBox::activated, q, [this] { cmbModo_Click(); });
 
     q->resize(q->sizeHint());
@@ -324,6 +328,16 @@ void ZiredBrelux::setBackColor(quint32 value) {
     d->announce(QStringLiteral("BackColor"));
 }
 
+bool ZiredBrelux::instantSearch() const {
+    return d->instantSearch_;
+}
+
+void ZiredBrelux::setInstantSearch(bool on) {
+    d->instantSearch_ = on;
+    if (!on) d->stopInstant();
+    d->announce(QStringLiteral("instantSearch"));
+}
+
 bool ZiredBrelux::designMode() const {
     return d->designMode_;
 }
@@ -485,6 +499,12 @@ const std::vector<ZiredBreluxPrivate::SavedProperty>& ZiredBreluxPrivate::savedP
          [](Z& z, const QVariant& v) { z.cartao_ = v.toBool(); }},
         {"MostraCartao", false, false, [](Z& z) -> QVariant { return z.mostraCartao_; },
          [](Z& z, const QVariant& v) { z.mostraCartao_ = v.toBool(); }},
+        // One more after the 28: a design saved without it reads as off.
+        {"instantSearch", false, false, [](Z& z) -> QVariant { return z.instantSearch_; },
+         [](Z& z, const QVariant& v) {
+             z.instantSearch_ = v.toBool();
+             if (!z.instantSearch_) z.stopInstant();
+         }},
     };
     return table;
 }
@@ -522,6 +542,7 @@ bool ZiredBrelux::eventFilter(QObject* watched, QEvent* event) {
                 d->tdbChave_GotFocus();
                 break;
             case QEvent::FocusOut: {
+                d->closeInstantList();
                 // Another window coming up (a box, the results window) is no leaving of the box.
                 const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
                 if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
@@ -530,7 +551,9 @@ bool ZiredBrelux::eventFilter(QObject* watched, QEvent* event) {
             }
             case QEvent::KeyPress: {
                 const auto* key = static_cast<QKeyEvent*>(event);
+                if (d->instantKey(*key)) return true;
                 if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                    d->closeInstantList();
                     d->tdbChave_Enter();
                     return true;
                 }

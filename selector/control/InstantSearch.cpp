@@ -1,0 +1,223 @@
+#include "selector/control/InstantSearch.h"
+
+#include "platform/db/Error.h"
+
+#include <QScopeGuard>
+#include <QThread>
+
+#include <atomic>
+#include <mutex>
+#include <optional>
+
+namespace brelux {
+
+namespace {
+
+// How long stopping waits for the thread to end its search.
+constexpr unsigned long kStopWaitMs = 3000;
+// A search that failed as cancelled although it was the newest (a cancel request meant for the
+// search before it can arrive late) runs again, this many times at most.
+constexpr int kRetries = 2;
+
+bool connectionFailure(qint32 number) {
+    namespace errors = platform::db::errors;
+    return number == errors::CannotConnect || number == errors::ConnectionLost ||
+           number == errors::AuthenticationFailed || number == errors::ObjectClosed;
+}
+
+}  // namespace
+
+// What the control's side and the worker share, under the mutex (newest also without it).
+struct InstantChannel {
+    struct Request {
+        quint64 sequence = 0;
+        std::weak_ptr<platform::db::Connection> host;
+        PartyQuery query;
+    };
+
+    std::mutex mutex;
+    std::optional<Request> pending;  // the newest search, until the worker takes it
+    quint64 running = 0;             // the search on the database now (0: none)
+    // The worker's connection while it is open: the control's side cancels through it.
+    platform::db::Connection* connection = nullptr;
+    bool cancelSent = false;
+    InstantSearch::StatementHook hook;
+    std::atomic<quint64> newest{0};
+};
+
+// Lives on the thread: opens its connection, runs the newest search, sends the answer back.
+class InstantWorker : public QObject {
+    Q_OBJECT
+public:
+    explicit InstantWorker(std::shared_ptr<InstantChannel> channel)
+        : channel_(std::move(channel)) {}
+    ~InstantWorker() override { close(); }
+
+    void serve() {
+        InstantChannel::Request request;
+        {
+            const std::lock_guard lock(channel_->mutex);
+            if (!channel_->pending) return;
+            request = std::move(*channel_->pending);
+            channel_->pending.reset();
+        }
+        for (int attempt = 0;; ++attempt) {
+            if (request.sequence != channel_->newest) return;  // overtaken while it waited
+            try {
+                emit done(request.sequence, run(request), QString());
+                return;
+            } catch (const platform::db::Error& e) {
+                if (request.sequence != channel_->newest) return;  // cancelled: overtaken
+                if (e.number() == platform::db::errors::CommandTimeout && attempt < kRetries &&
+                    takeCancelSent())
+                    continue;
+                if (connectionFailure(e.number())) close();
+                emit done(request.sequence, nullptr, e.description());
+                return;
+            } catch (const std::exception& e) {
+                if (request.sequence != channel_->newest) return;
+                emit done(request.sequence, nullptr, QString::fromLocal8Bit(e.what()));
+                return;
+            }
+        }
+    }
+
+signals:
+    void done(quint64 sequence, brelux::RecordsetPtr rows, const QString& failure);
+
+private:
+    RecordsetPtr run(const InstantChannel::Request& request) {
+        open(request.host);
+        PartyQuery query = request.query;
+        InstantSearch::StatementHook hook;
+        {
+            const std::lock_guard lock(channel_->mutex);
+            hook = channel_->hook;
+            channel_->running = request.sequence;
+        }
+        const auto notRunning = qScopeGuard([this] {
+            const std::lock_guard lock(channel_->mutex);
+            channel_->running = 0;
+        });
+        if (hook) query = hook(query, request.sequence);
+        auto rows = std::make_shared<platform::db::Recordset>();
+        rows->open(query.bound, *connection_, platform::db::CursorType::Static,
+                   platform::db::LockType::ReadOnly, query.parameters);
+        return rows;
+    }
+
+    // The connection, opened like the host's on first use (and again after a failure of it).
+    void open(const std::weak_ptr<platform::db::Connection>& host) {
+        if (connection_) return;
+        auto connection = std::make_unique<platform::db::Connection>();
+        {
+            const std::shared_ptr<platform::db::Connection> like = host.lock();
+            if (!like)
+                throw platform::db::Error(platform::db::errors::ObjectClosed,
+                                          QStringLiteral("O programa não tem mais a conexão."));
+            connection->openLike(*like);
+        }
+        const std::lock_guard lock(channel_->mutex);
+        channel_->connection = connection.get();
+        connection_ = std::move(connection);
+    }
+
+    void close() {
+        std::unique_ptr<platform::db::Connection> gone;
+        {
+            const std::lock_guard lock(channel_->mutex);
+            channel_->connection = nullptr;
+            gone = std::move(connection_);
+        }
+    }
+
+    bool takeCancelSent() {
+        const std::lock_guard lock(channel_->mutex);
+        return std::exchange(channel_->cancelSent, false);
+    }
+
+    std::shared_ptr<InstantChannel> channel_;
+    std::unique_ptr<platform::db::Connection> connection_;
+};
+
+InstantSearch::InstantSearch(QObject* parent)
+    : QObject(parent), channel_(std::make_shared<InstantChannel>()) {
+    qRegisterMetaType<RecordsetPtr>();
+}
+
+InstantSearch::~InstantSearch() {
+    stop();
+}
+
+void InstantSearch::startThread() {
+    thread_ = new QThread;
+    thread_->setObjectName(QStringLiteral("Brelux instant search"));
+    worker_ = new InstantWorker(channel_);
+    worker_->moveToThread(thread_);
+    connect(thread_, &QThread::finished, worker_, &QObject::deleteLater);
+    connect(worker_, &InstantWorker::done, this, &InstantSearch::handOn, Qt::QueuedConnection);
+    thread_->start();
+}
+
+void InstantSearch::search(const std::shared_ptr<platform::db::Connection>& host,
+                           const PartyQuery& query) {
+    if (!thread_) startThread();
+    const quint64 sequence = ++sequence_;
+    {
+        const std::lock_guard lock(channel_->mutex);
+        channel_->newest = sequence;
+        if (channel_->running != 0 && channel_->connection) {
+            channel_->connection->cancel();
+            channel_->cancelSent = true;
+        }
+        channel_->pending = InstantChannel::Request{sequence, host, query};
+    }
+    QMetaObject::invokeMethod(worker_, &InstantWorker::serve, Qt::QueuedConnection);
+}
+
+void InstantSearch::drop() {
+    const quint64 sequence = ++sequence_;
+    const std::lock_guard lock(channel_->mutex);
+    channel_->newest = sequence;
+    channel_->pending.reset();
+    if (channel_->running != 0 && channel_->connection) {
+        channel_->connection->cancel();
+        channel_->cancelSent = true;
+    }
+}
+
+void InstantSearch::stop() {
+    drop();
+    if (!thread_) return;
+    thread_->quit();
+    if (thread_->wait(kStopWaitMs)) {
+        delete thread_;
+    } else {
+        // Stuck in a driver: it ends, and goes, on its own.
+        connect(thread_, &QThread::finished, thread_, &QObject::deleteLater);
+    }
+    thread_ = nullptr;
+    worker_ = nullptr;
+}
+
+bool InstantSearch::connectionOpen() const {
+    const std::lock_guard lock(channel_->mutex);
+    return channel_->connection != nullptr;
+}
+
+void InstantSearch::setStatementHook(StatementHook hook) {
+    const std::lock_guard lock(channel_->mutex);
+    channel_->hook = std::move(hook);
+}
+
+void InstantSearch::handOn(quint64 sequence, const RecordsetPtr& rows, const QString& failure) {
+    if (sequence != sequence_) return;  // an answer older than the newest search
+    if (rows)
+        emit answered(rows);
+    else
+        emit failed(failure);
+}
+
+}  // namespace brelux
+
+#include "InstantSearch.moc"

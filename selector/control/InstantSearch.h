@@ -1,0 +1,77 @@
+#pragma once
+// The searches of the list that opens while the clerk types (the control's instantSearch): they
+// run on a thread of their own, over a connection of their own that is opened like the host's
+// (Connection::openLike) on first use. The host's connection object stays on the host's thread.
+//
+// Each search carries a sequence number. A search overtaken by a newer one is cancelled on the
+// database (SQLite's interrupt, PostgreSQL's cancel request), and its answer, should one still
+// come, is dropped: only the answer to the newest search is ever handed on. A search that waits
+// for the thread while a newer one comes never runs.
+//
+// The answer is the worker's record set of the page, handed over whole: once open it holds its
+// rows alone and the worker never touches it again.
+
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "selector/control/SearchQuery.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QThread;
+
+namespace brelux {
+
+class InstantWorker;
+struct InstantChannel;
+
+using RecordsetPtr = std::shared_ptr<platform::db::Recordset>;
+
+class InstantSearch : public QObject {
+    Q_OBJECT
+public:
+    explicit InstantSearch(QObject* parent = nullptr);
+    // Ends the thread (see stop).
+    ~InstantSearch() override;
+
+    // Runs the query on the thread, over a connection opened like `host` when there is none yet;
+    // the search that runs now is cancelled and every earlier answer dropped.
+    void search(const std::shared_ptr<platform::db::Connection>& host, const PartyQuery& query);
+    // Drops every answer to come and cancels the search that runs now.
+    void drop();
+    // Drops every answer, cancels the search that runs now and ends the thread, which closes its
+    // connection. Waits a short while for the thread; a thread stuck in a driver that does not
+    // cancel is left to end on its own.
+    void stop();
+
+    // Whether the thread's connection is open (for tests).
+    bool connectionOpen() const;
+
+    // A hook on the statement that runs, for tests (a slow statement on purpose): called on the
+    // thread with each query and its sequence number, it gives the query to run instead.
+    using StatementHook = std::function<PartyQuery(const PartyQuery&, quint64 sequence)>;
+    void setStatementHook(StatementHook hook);
+
+signals:
+    // The answer to the newest search: its rows, open and at the first row (none when it found
+    // nothing).
+    void answered(brelux::RecordsetPtr rows);
+    // The newest search failed; the description is the database's.
+    void failed(const QString& description);
+
+private:
+    void startThread();
+    void handOn(quint64 sequence, const RecordsetPtr& rows, const QString& failure);
+
+    QThread* thread_ = nullptr;
+    InstantWorker* worker_ = nullptr;
+    std::shared_ptr<InstantChannel> channel_;
+    quint64 sequence_ = 0;
+};
+
+}  // namespace brelux
+
+Q_DECLARE_METATYPE(brelux::RecordsetPtr)
