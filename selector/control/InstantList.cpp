@@ -84,7 +84,13 @@ void InstantList::showParties(const platform::db::Recordset& rows, int limit) {
     entries_->setCurrentItem(nullptr);
     entries_->clearSelection();
     place();
-    show();
+    if (isVisible()) {
+        // Painted now, not at the window system's next update: the clerk sees the answer at once.
+        entries_->doItemsLayout();
+        repaint();
+    } else {
+        show();
+    }
     raise();
 }
 

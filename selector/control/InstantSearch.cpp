@@ -27,22 +27,34 @@ bool connectionFailure(qint32 number) {
 
 }  // namespace
 
-// What the control's side and the worker share, under the mutex (newest also without it).
+// What the control's side and the worker share. The window's thread never waits for the worker:
+// the searches go to the worker as events, the sequence numbers are atomic, and the one lock (the
+// worker takes it only to open or close its connection) is only tried for a cancel.
 struct InstantChannel {
     struct Request {
         quint64 sequence = 0;
         std::weak_ptr<platform::db::Connection> host;
         PartyQuery query;
+        InstantSearch::StatementHook hook;
     };
 
+    std::atomic<quint64> newest{0};   // the newest search
+    std::atomic<quint64> running{0};  // the search on the database now (0: none)
+    std::atomic<bool> cancelSent{false};
     std::mutex mutex;
-    std::optional<Request> pending;  // the newest search, until the worker takes it
-    quint64 running = 0;             // the search on the database now (0: none)
     // The worker's connection while it is open: the control's side cancels through it.
     platform::db::Connection* connection = nullptr;
-    bool cancelSent = false;
-    InstantSearch::StatementHook hook;
-    std::atomic<quint64> newest{0};
+
+    // Asks the database to stop the search that runs now, when it is older than `sequence`.
+    void cancelBefore(quint64 sequence) {
+        const quint64 now = running;
+        if (now == 0 || now >= sequence) return;
+        const std::unique_lock lock(mutex, std::try_to_lock);
+        // The worker is opening or closing its connection: no search of it runs.
+        if (!lock.owns_lock() || !connection) return;
+        cancelSent = true;
+        connection->cancel();
+    }
 };
 
 // Lives on the thread: opens its connection, runs the newest search, sends the answer back.
@@ -53,14 +65,7 @@ public:
         : channel_(std::move(channel)) {}
     ~InstantWorker() override { close(); }
 
-    void serve() {
-        InstantChannel::Request request;
-        {
-            const std::lock_guard lock(channel_->mutex);
-            if (!channel_->pending) return;
-            request = std::move(*channel_->pending);
-            channel_->pending.reset();
-        }
+    void serve(const InstantChannel::Request& request) {
         for (int attempt = 0;; ++attempt) {
             if (request.sequence != channel_->newest) return;  // overtaken while it waited
             try {
@@ -69,7 +74,7 @@ public:
             } catch (const platform::db::Error& e) {
                 if (request.sequence != channel_->newest) return;  // cancelled: overtaken
                 if (e.number() == platform::db::errors::CommandTimeout && attempt < kRetries &&
-                    takeCancelSent())
+                    channel_->cancelSent.exchange(false))
                     continue;
                 if (connectionFailure(e.number())) close();
                 emit done(request.sequence, nullptr, e.description());
@@ -88,18 +93,10 @@ signals:
 private:
     RecordsetPtr run(const InstantChannel::Request& request) {
         open(request.host);
-        PartyQuery query = request.query;
-        InstantSearch::StatementHook hook;
-        {
-            const std::lock_guard lock(channel_->mutex);
-            hook = channel_->hook;
-            channel_->running = request.sequence;
-        }
-        const auto notRunning = qScopeGuard([this] {
-            const std::lock_guard lock(channel_->mutex);
-            channel_->running = 0;
-        });
-        if (hook) query = hook(query, request.sequence);
+        const PartyQuery query =
+            request.hook ? request.hook(request.query, request.sequence) : request.query;
+        channel_->running = request.sequence;
+        const auto notRunning = qScopeGuard([this] { channel_->running = 0; });
         auto rows = std::make_shared<platform::db::Recordset>();
         rows->open(query.bound, *connection_, platform::db::CursorType::Static,
                    platform::db::LockType::ReadOnly, query.parameters);
@@ -124,16 +121,9 @@ private:
 
     void close() {
         std::unique_ptr<platform::db::Connection> gone;
-        {
-            const std::lock_guard lock(channel_->mutex);
-            channel_->connection = nullptr;
-            gone = std::move(connection_);
-        }
-    }
-
-    bool takeCancelSent() {
         const std::lock_guard lock(channel_->mutex);
-        return std::exchange(channel_->cancelSent, false);
+        channel_->connection = nullptr;
+        gone = std::move(connection_);
     }
 
     std::shared_ptr<InstantChannel> channel_;
@@ -163,27 +153,20 @@ void InstantSearch::search(const std::shared_ptr<platform::db::Connection>& host
                            const PartyQuery& query) {
     if (!thread_) startThread();
     const quint64 sequence = ++sequence_;
-    {
-        const std::lock_guard lock(channel_->mutex);
-        channel_->newest = sequence;
-        if (channel_->running != 0 && channel_->connection) {
-            channel_->connection->cancel();
-            channel_->cancelSent = true;
-        }
-        channel_->pending = InstantChannel::Request{sequence, host, query};
-    }
-    QMetaObject::invokeMethod(worker_, &InstantWorker::serve, Qt::QueuedConnection);
+    channel_->newest = sequence;
+    channel_->cancelBefore(sequence);
+    QMetaObject::invokeMethod(
+        worker_,
+        [worker = worker_, request = InstantChannel::Request{sequence, host, query, hook_}] {
+            worker->serve(request);
+        },
+        Qt::QueuedConnection);
 }
 
 void InstantSearch::drop() {
     const quint64 sequence = ++sequence_;
-    const std::lock_guard lock(channel_->mutex);
     channel_->newest = sequence;
-    channel_->pending.reset();
-    if (channel_->running != 0 && channel_->connection) {
-        channel_->connection->cancel();
-        channel_->cancelSent = true;
-    }
+    channel_->cancelBefore(sequence);
 }
 
 void InstantSearch::stop() {
@@ -206,8 +189,7 @@ bool InstantSearch::connectionOpen() const {
 }
 
 void InstantSearch::setStatementHook(StatementHook hook) {
-    const std::lock_guard lock(channel_->mutex);
-    channel_->hook = std::move(hook);
+    hook_ = std::move(hook);
 }
 
 void InstantSearch::handOn(quint64 sequence, const RecordsetPtr& rows, const QString& failure) {

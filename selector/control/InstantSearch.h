@@ -6,7 +6,8 @@
 // Each search carries a sequence number. A search overtaken by a newer one is cancelled on the
 // database (SQLite's interrupt, PostgreSQL's cancel request), and its answer, should one still
 // come, is dropped: only the answer to the newest search is ever handed on. A search that waits
-// for the thread while a newer one comes never runs.
+// for the thread while a newer one comes never runs. The window's thread never waits for the
+// worker's.
 //
 // The answer is the worker's record set of the page, handed over whole: once open it holds its
 // rows alone and the worker never touches it again.
@@ -70,6 +71,7 @@ private:
     InstantWorker* worker_ = nullptr;
     std::shared_ptr<InstantChannel> channel_;
     quint64 sequence_ = 0;
+    StatementHook hook_;
 };
 
 }  // namespace brelux

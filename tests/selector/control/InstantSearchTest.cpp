@@ -321,11 +321,18 @@ TEST_P(Instant, AFailureOfItsOwnConnectionIsReportedOnceAndTheModeSearchGoesOn) 
         type("quixote");
         ASSERT_TRUE(waitForAnswer());
         ASSERT_TRUE(listShown());
-        cn->execute(QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity where "
-                                   "pid <> pg_backend_pid() and query like ?"),
-                    {QStringLiteral("%") + schema + QStringLiteral(".clifor%")});
+        platform::db::Recordset ended;
+        ended.open(
+            QStringLiteral("select pg_terminate_backend(pid, 10000) as ended from "
+                           "pg_stat_activity where pid <> pg_backend_pid() and query like ?"),
+            *cn, platform::db::CursorType::Static, platform::db::LockType::ReadOnly,
+            {QStringLiteral("%") + schema + QStringLiteral(".clifor%")});
+        ASSERT_EQ(ended.recordCount(), 1);
+        ASSERT_TRUE(ended.field(QStringLiteral("ended")).boolean());
     }
-    retype(QStringLiteral("maria"));
+    // One key: its search is the one that meets the failure (a failure met by a search that a
+    // later key has overtaken is not the clerk's concern when the later one works).
+    retype(QStringLiteral("m"));
     ASSERT_TRUE(waitForAnswer());
     EXPECT_FALSE(listShown());
     ASSERT_EQ(ui.boxes().size(), 1u);
@@ -334,16 +341,14 @@ TEST_P(Instant, AFailureOfItsOwnConnectionIsReportedOnceAndTheModeSearchGoesOn) 
         << ui.boxes()[0].text.toStdString();
     EXPECT_EQ(ui.boxes()[0].icon, BoxIcon::Exclamation);
     EXPECT_EQ(ui.boxes()[0].title, "Procura de Cliente/Fornecedor");
+    type("aria quixote");
+    ASSERT_TRUE(waitForAnswer());
     if (GetParam() == DbEngine::SQLite) {
         // Still failing: not shown again.
-        type(" q");
-        ASSERT_TRUE(waitForAnswer());
         EXPECT_EQ(ui.boxes().size(), 1u);
         EXPECT_FALSE(listShown());
     } else {
         // The next key opens a connection again.
-        type(" q");
-        ASSERT_TRUE(waitForAnswer());
         EXPECT_EQ(shownNames(), QStringList({kMaria}));
     }
     // The mode's search, on the host's connection, goes on.

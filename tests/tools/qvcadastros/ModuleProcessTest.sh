@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The registrations module as a real process on the demo suite, on a virtual X server, driven from
-# the keyboard as a person would: with a signed-in user it opens, shows the owner of a document
-# and a party picked among several found by name; without one it refuses.
+# the keyboard as a person would: with a signed-in user it opens, shows a party picked from the
+# list under the key box while typing, a party picked among several found by name and the owner
+# of a document; without one it refuses.
 # Usage: ModuleProcessTest.sh CMAKE MAKESUITE LAUNCHER SAMPLEMODULE DEMODB CADASTROS
 set -euo pipefail
 cmake=$1 makesuite=$2 launcher=$3 sample=$4 demodb=$5 cadastros=$6
@@ -56,20 +57,28 @@ xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" sh -c '
   [ -n "$window" ] || exit 1
   sleep 1
   xdotool windowfocus --sync "$window"
-  # The key box has the focus: back to the mode list, mode 2-Nome, Enter moves to the key box;
-  # key silva, Enter; the results window; the second row picked with Enter.
+  changes() { for i in $(seq 600); do [ "$(grep -c MudaCodigo "$1")" -ge "$2" ] && break; sleep 0.1; done; }
+  # The key box has the focus: a document typed, the list of parties under the key box, its
+  # first entry picked with Down and Enter.
+  xdotool type --delay 30 "12345678909"; sleep 1.5
+  xdotool key Down Return
+  changes "$2" 1
+  # Back to the mode list, mode 2-Nome, Enter moves to the key box (its text selected); key
+  # silva, Enter (no entry of the list chosen); the results window; the second row picked.
   xdotool key shift+Tab Down Return; sleep 0.3
   xdotool type --delay 30 "silva"; xdotool key Return
   timeout 60 xdotool search --sync --name "^Pesquisa$" >/dev/null || exit 1
   sleep 1
   xdotool key Down Return
-  for i in $(seq 600); do grep -q MudaCodigo "$2" && break; sleep 0.1; done
+  changes "$2" 2
   # The owner of a document, as the program sets Docto.
   xdotool windowfocus --sync "$window"
   xdotool key alt+m; xdotool type --delay 30 "123.456.789-09"; xdotool key Return
-  for i in $(seq 600); do [ "$(grep -c MudaCodigo "$2")" -ge 2 ] && break; sleep 0.1; done
+  changes "$2" 3
   ' sh "$module" "$out" || true
 expect_line "$out" "MudaCodigo: $owner (123.456.789-09)"
 expect_line "$out" "MudaCodigo: $second"
-echo "signed in: document -> $owner; name search -> $second"
+[ "$(grep -cxF "MudaCodigo: $owner (123.456.789-09)" "$out")" -eq 2 ] ||
+  { cat "$out"; fail "the party of 12345678909 was not picked from the list"; }
+echo "signed in: list -> $owner; name search -> $second; document -> $owner"
 echo "1 passed, 0 failed"
