@@ -45,10 +45,11 @@ InstantList::InstantList(QWidget* keyBox)
     entries_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     entries_->setFrameShape(QFrame::NoFrame);
     entries_->setMouseTracking(true);
-    entries_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     entries_->header()->setStretchLastSection(false);
+    entries_->setMinimumSize(1, 1);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
     layout->addWidget(entries_);
     // The click is read here: the entries take no part in the view's selection by the mouse.
     entries_->viewport()->installEventFilter(this);
@@ -86,7 +87,6 @@ void InstantList::showParties(const platform::db::Recordset& rows, int limit) {
     place();
     if (isVisible()) {
         // Painted now, not at the window system's next update: the clerk sees the answer at once.
-        entries_->doItemsLayout();
         repaint();
     } else {
         show();
@@ -95,11 +95,19 @@ void InstantList::showParties(const platform::db::Recordset& rows, int limit) {
 }
 
 void InstantList::place() {
-    int width = 2 * frameWidth() + 2;
-    for (int c = 0; c < ColumnCount; ++c) width += entries_->header()->sectionSizeHint(c);
+    // Each column as wide as its widest text, with a gap after it.
+    const int gap = fontMetrics().averageCharWidth() * 2;
+    entries_->doItemsLayout();
+    entries_->header()->resizeSections(QHeaderView::ResizeToContents);
+    int width = 2 * frameWidth();
+    for (int c = 0; c < ColumnCount; ++c) {
+        const int content = entries_->header()->sectionSize(c);
+        const int section = content > 0 ? content + gap : 0;
+        entries_->header()->resizeSection(c, section);
+        width += section;
+    }
     const int rowsShown = count() + (more_ ? 1 : 0);
-    const int rowHeight = entries_->sizeHintForRow(0);
-    const int height = rowsShown * rowHeight + 2 * frameWidth() + 2;
+    const int height = rowsShown * entries_->sizeHintForRow(0) + 2 * frameWidth();
     width = std::max(width, keyBox_->width());
     QPoint below = keyBox_->mapToGlobal(QPoint(0, keyBox_->height()));
     if (const QScreen* screen = keyBox_->screen()) {
