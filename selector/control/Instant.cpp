@@ -47,6 +47,7 @@ void ZiredBreluxPrivate::instantAnswered(const RecordsetPtr& rows) {
         return;
     }
     if (!instantList_) {
+        q->window()->installEventFilter(q);
         instantList_ = new InstantList(tdbChave_);
         QObject::connect(instantList_, &InstantList::partyClicked, q,
                          [this](qint32 bookmark) { instantPick(bookmark); });
@@ -134,6 +135,7 @@ void ZiredBreluxPrivate::closeInstantList() {
 
 void ZiredBreluxPrivate::stopInstant() {
     closeInstantList();
+    if (instantList_) q->window()->removeEventFilter(q);
     delete instantList_;
     instantList_ = nullptr;
     delete instant_;  // ends its thread and closes its connection

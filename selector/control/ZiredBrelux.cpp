@@ -257,6 +257,7 @@ ConnectionPtr ZiredBrelux::Conexao() {
 }
 
 void ZiredBrelux::setConexao(ConnectionPtr value) {
+    d->stopInstant();  // the searches while typing open their connection like the new one
     d->conexao_ = std::move(value);
     d->announce(QStringLiteral("Conexao"));
     if (!d->loading_) d->MontaModos();
@@ -566,6 +567,11 @@ bool ZiredBrelux::eventFilter(QObject* watched, QEvent* event) {
             default:
                 break;
         }
+    } else if (watched == window() && watched != this) {
+        // The list under the key box does not follow its window.
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+            event->type() == QEvent::Hide)
+            d->closeInstantList();
     } else if (watched == d->cmbModo_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

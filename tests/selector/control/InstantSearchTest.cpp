@@ -245,6 +245,32 @@ TEST_P(Instant, EscapeClosesTheListOnly) {
     QTest::keyClick(tdbChave(control), Qt::Key_Escape);
     EXPECT_EQ(escapes.count, 1);
     EXPECT_TRUE(ui.boxes().empty());
+
+    // The list does not stay behind when its window moves.
+    retype(QStringLiteral("quixote"));
+    ASSERT_TRUE(waitForAnswer());
+    ASSERT_TRUE(listShown());
+    host.move(host.pos() + QPoint(40, 30));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !listShown(); }, 2000));
+}
+
+// The host gives the control another connection: the searches while typing follow it.
+TEST_P(Instant, AnotherConnectionIsSearchedThrough) {
+    if (GetParam() != DbEngine::SQLite) GTEST_SKIP() << "one database file per connection";
+    type("maria");
+    ASSERT_TRUE(waitForAnswer());
+    ASSERT_EQ(shownNames(), QStringList({kMaria}));
+    const QString other = dir.path() + QStringLiteral("/outra.db");
+    ASSERT_TRUE(QFile::copy(dir.path() + QStringLiteral("/empresa.db"), other));
+    auto second = std::make_shared<platform::db::Connection>();
+    second->open(QStringLiteral("Provider=SQLite;Data Source=") + other);
+    second->execute(
+        QStringLiteral("UPDATE clifor SET cf_nome = 'MARIA NOVA' WHERE cf_codigo = 'T02'"));
+    control->setConexao(second);
+    EXPECT_EQ(inner().instant_, nullptr);
+    retype(QStringLiteral("maria"));
+    ASSERT_TRUE(waitForAnswer());
+    EXPECT_EQ(shownNames(), QStringList({"MARIA NOVA"}));
 }
 
 TEST_P(Instant, EnterWithTheListClosedAndLeavingTheKeyBoxSearchByTheMode) {
