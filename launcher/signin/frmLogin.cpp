@@ -202,6 +202,7 @@ std::optional<qint32> frmLogin::chooseUser(platform::db::Recordset& users, const
 }
 
 void frmLogin::cmdOk_login_Click() {
+    connectionNote_.clear();
     try {
         // 1-2. A name is needed.
         AnimLogin->setVisible(true);
@@ -216,7 +217,8 @@ void frmLogin::cmdOk_login_Click() {
 
         // 3-4. Connect.
         QString servidor = TDBDsn->text();
-        qv::MontaConexao(ctx_, TDBUserName->text(), TDBPassword->text(), servidor);
+        connectionNote_ =
+            qv::MontaConexao(ctx_, TDBUserName->text(), TDBPassword->text(), servidor);
         TDBDsn->setText(servidor);
         qv::AbreConexao(ctx_);
 
@@ -280,7 +282,10 @@ void frmLogin::cmdOk_login_Click() {
         ctx_.ui.setPointer(platform::MousePointer::Default);
         accept();
     } catch (const platform::db::Error& e) {
-        failed(e.description());
+        // A connection value that filled the read width may have been cut: the description says
+        // so.
+        failed(connectionNote_.isEmpty() ? e.description()
+                                         : e.description() + QChar(' ') + connectionNote_);
     } catch (const qv::ValueTooLong&) {
         failed(
             QStringLiteral("O nome do servidor tem mais de %1 caracteres.").arg(qv::kValueWidth));

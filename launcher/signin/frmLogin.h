@@ -77,6 +77,7 @@ private:
     bool closedAtLoad_ = false;
     std::unique_ptr<platform::db::Recordset> rsUsuario_;  // the user lookup
     QString senhaGravada_;                                // the user's stored password
+    QString connectionNote_;  // what a failure adds when a connection value may have been cut
 };
 
 }  // namespace qv
