@@ -108,10 +108,9 @@ TEST_F(DemoSuite, AValueThatWouldBeCutStopsTheLayout) {
                "[Conexao]\r\nBanco=PostgreSQL\r\nPostgreSQL=" + value + "\r\n");
     const Layout layout = layOut(root);
     EXPECT_NE(layout.exitCode, 0);
-    EXPECT_TRUE(layout.errors.simplified().contains(QString("the value of PostgreSQL in [Conexao] has %1 "
-                                               "characters")
-                                           .arg(value.size())))
-        << layout.errors.toStdString();
+    const QString expected =
+        QString("the value of PostgreSQL in [Conexao] has %1 characters").arg(value.size());
+    EXPECT_TRUE(layout.errors.simplified().contains(expected)) << layout.errors.toStdString();
 }
 
 }  // namespace
