@@ -85,34 +85,6 @@ int widthShowingLimit(const QLineEdit& field) {
     return widthShowing(field, QString(field.maxLength(), QLatin1Char('X')));
 }
 
-// The mask's widest text in the font: every place holding the widest character it takes (a digit,
-// or in the first letterPlaces places also a capital letter).
-QString widestText(const QString& mask, int letterPlaces, const QFont& font) {
-    const QFontMetricsF metrics(font);
-    const auto widest = [&](bool letters) {
-        QChar best = QLatin1Char('0');
-        const auto consider = [&](char c) {
-            if (metrics.horizontalAdvance(QLatin1Char(c)) > metrics.horizontalAdvance(best))
-                best = QLatin1Char(c);
-        };
-        for (char c = '0'; c <= '9'; ++c) consider(c);
-        if (letters)
-            for (char c = 'A'; c <= 'Z'; ++c) consider(c);
-        return best;
-    };
-    QString text;
-    int place = 0;
-    for (qsizetype i = 0; i < mask.size(); ++i) {
-        if (mask[i] == QLatin1Char('\\') && i + 1 < mask.size())
-            text += mask[++i];
-        else if (mask[i] == QLatin1Char('9'))
-            text += widest(place++ < letterPlaces);
-        else
-            text += mask[i];
-    }
-    return text;
-}
-
 int widthShowing(const QComboBox& box, const QStringList& items) {
     QStyleOptionComboBox option;
     option.initFrom(&box);
@@ -220,15 +192,18 @@ void frmClientes::layOut() {
          {cmdOK, 5760, 2790, 915, 645}},
     };
     // What each control needs, measured at its designed size.
+    const auto widest = [this](const QString& mask, int letterPlaces) {
+        return platform::MaskedField::widestText(mask, letterPlaces, font());
+    };
     for (auto& row : rows) {
         for (Slot& slot : row) {
             sized(slot);
             if (slot.control == tdbNumDocto)
-                slot.needed = std::max(
-                    widthShowing(*tdbNumDocto, widestText(kMascaraCPF, 0, font())),
-                    widthShowing(*tdbNumDocto, widestText(kMascaraCNPJ, kLetrasCNPJ, font())));
+                slot.needed =
+                    std::max(widthShowing(*tdbNumDocto, widest(kMascaraCPF, 0)),
+                             widthShowing(*tdbNumDocto, widest(kMascaraCNPJ, kLetrasCNPJ)));
             else if (slot.control == TdbCEP)
-                slot.needed = widthShowing(*TdbCEP, widestText(kMascaraCEP, 0, font()));
+                slot.needed = widthShowing(*TdbCEP, widest(kMascaraCEP, 0));
             else if (slot.control == cmbUF)
                 slot.needed = widthShowing(*cmbUF, estados());
             else if (auto* field = qobject_cast<QLineEdit*>(slot.control))
