@@ -129,9 +129,9 @@ FrmBusca::FrmBusca(platform::db::Recordset& registros, const QStringList& campos
             if (colunasBusca()[column].shownAs == place + 1)
                 header->moveSection(header->visualIndex(column), place);
 
-    // Each column at least as wide as designed, and as its caption and the widest of the first
-    // matches need; the document column also as the widest document of either kind needs, so that
-    // no number is ever cut.
+    // Each column at least as wide as designed, the document column also as wide as the widest
+    // document of either kind needs, so that no number is ever cut; and as wide as its caption and
+    // the widest of the first matches need, where there is room.
     header->setResizeContentsPrecision(kMeasuredRows);
     grdBusca->verticalHeader()->setResizeContentsPrecision(kMeasuredRows);
     const QAbstractItemView& view = *grdBusca;
@@ -144,10 +144,10 @@ FrmBusca::FrmBusca(platform::db::Recordset& registros, const QStringList& campos
                                      kMascaraCNPJ, kLetrasCNPJ, grdBusca->font()));
     for (int place = 0; place < columns; ++place) {
         const int column = header->logicalIndex(place);
-        const int least =
-            common::twipsToPixels(*this, colunasBusca()[column].width * kTwipsPerWidthUnit);
-        int natural = std::max(view.sizeHintForColumn(column), header->sectionSizeHint(column));
-        if (column == 0) natural = std::max(natural, documentText + cellMargins);
+        int least = common::twipsToPixels(*this, colunasBusca()[column].width * kTwipsPerWidthUnit);
+        if (column == 0) least = std::max(least, documentText + cellMargins);
+        const int natural =
+            std::max(view.sizeHintForColumn(column), header->sectionSizeHint(column));
         leastWidths_.push_back(least);
         naturalWidths_.push_back(std::max(least, natural));
     }

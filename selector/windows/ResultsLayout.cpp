@@ -69,25 +69,33 @@ bool writeResultsLayout(platform::SettingsStore& store, const ResultsLayout& lay
 
 std::vector<int> fitColumns(const std::vector<int>& minimum, const std::vector<int>& natural,
                             int available) {
-    std::vector<int> widths(natural.size());
-    for (std::size_t i = 0; i < natural.size(); ++i) widths[i] = std::max(natural[i], minimum[i]);
-    const long total = std::accumulate(widths.begin(), widths.end(), 0L);
-    const long least = std::accumulate(minimum.begin(), minimum.end(), 0L);
-    if (total <= available) return widths;
-    if (least >= available) return minimum;
-    // Each column gives up the same share of what it has beyond its minimum; the pixels lost to
-    // rounding go back to the first columns.
-    const long spare = total - least, keep = available - least;
-    long given = 0;
-    for (std::size_t i = 0; i < widths.size(); ++i) {
-        const long extra = widths[i] - minimum[i];
-        widths[i] = minimum[i] + int(extra * keep / spare);
-        given += widths[i];
+    const auto capped = [&](int cap) {
+        std::vector<int> widths(natural.size());
+        for (std::size_t i = 0; i < natural.size(); ++i)
+            widths[i] = std::max(minimum[i], std::min(natural[i], cap));
+        return widths;
+    };
+    const auto sum = [](const std::vector<int>& widths) {
+        return std::accumulate(widths.begin(), widths.end(), 0L);
+    };
+    if (natural.empty()) return {};
+    // The largest cap whose widths fit (the sum grows with the cap), found by halving.
+    int low = 0, high = std::max(0, *std::max_element(natural.begin(), natural.end()));
+    if (sum(capped(high)) <= available) return capped(high);
+    while (low < high) {
+        const int middle = low + (high - low + 1) / 2;
+        if (sum(capped(middle)) <= available)
+            low = middle;
+        else
+            high = middle - 1;
     }
-    for (std::size_t i = 0; given < available && i < widths.size(); ++i)
-        if (widths[i] < std::max(natural[i], minimum[i])) {
+    std::vector<int> widths = capped(low);
+    // The pixels left over go one each to the first of the columns the cap holds back.
+    long left = available - sum(widths);
+    for (std::size_t i = 0; left > 0 && i < widths.size(); ++i)
+        if (widths[i] == low && natural[i] > low) {
             ++widths[i];
-            ++given;
+            --left;
         }
     return widths;
 }

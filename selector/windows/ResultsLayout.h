@@ -25,9 +25,10 @@ ResultsLayout readResultsLayout(const platform::SettingsStore& store, int column
 // False when the store could not be written.
 bool writeResultsLayout(platform::SettingsStore& store, const ResultsLayout& layout);
 
-// Column widths for `available` pixels: the natural widths when their sum fits; otherwise what
-// each column has beyond its minimum shrinks in proportion until the sum fits, never below the
-// minimum (the grid then scrolls across).
+// Column widths for `available` pixels: the natural widths when their sum fits; otherwise the
+// widest columns are narrowed to a common width, as far as the sum must shrink, so that the narrow
+// ones keep showing their values whole; never below a column's minimum (the grid then scrolls
+// across).
 std::vector<int> fitColumns(const std::vector<int>& minimum, const std::vector<int>& natural,
                             int available);
 

@@ -14,22 +14,25 @@ using brelux::fitColumns;
 using brelux::readResultsLayout;
 using brelux::ResultsLayout;
 
-TEST(ResultsLayout, ColumnsShareTheRoomAboveTheirMinimums) {
-    const std::vector<int> least{60, 100, 20};
+TEST(ResultsLayout, TheWidestColumnsGiveWayFirst) {
+    const std::vector<int> least{60, 100, 20, 20};
     const struct {
         const char* what;
         std::vector<int> natural;
         int available;
         std::vector<int> expected;
     } cases[] = {
-        {"all fit", {80, 300, 20}, 1000, {80, 300, 20}},
-        {"exactly", {80, 300, 20}, 400, {80, 300, 20}},
-        {"narrower than designed", {10, 50, 5}, 1000, {60, 100, 20}},
-        // 220 above the minimums, room for 110: each keeps half of its extra.
-        {"half the extra", {80, 300, 20}, 290, {70, 200, 20}},
-        {"rounding goes to the first", {61, 103, 20}, 182, {61, 101, 20}},
-        {"no room beyond the minimums", {80, 300, 20}, 180, {60, 100, 20}},
-        {"less than the minimums", {80, 300, 20}, 50, {60, 100, 20}},
+        {"all fit", {80, 300, 20, 90}, 1000, {80, 300, 20, 90}},
+        {"exactly", {80, 300, 20, 90}, 490, {80, 300, 20, 90}},
+        {"narrower than designed", {10, 50, 5, 5}, 1000, {60, 100, 20, 20}},
+        {"the widest alone gives way", {80, 300, 20, 90}, 400, {80, 210, 20, 90}},
+        {"then the next widest with it", {80, 300, 20, 90}, 280, {80, 100, 20, 80}},
+        {"held back evenly, the pixel left over to the first",
+         {80, 300, 20, 290},
+         401,
+         {80, 151, 20, 150}},
+        {"no room beyond the minimums", {80, 300, 20, 90}, 200, {60, 100, 20, 20}},
+        {"less than the minimums", {80, 300, 20, 90}, 50, {60, 100, 20, 20}},
     };
     for (const auto& c : cases) {
         const std::vector<int> widths = fitColumns(least, c.natural, c.available);
