@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian packages (qv-k7, libbrelux1, libbrelux-dev, brelux-designer-plugin) with CPack
-# from a Release build for /usr, and prints their paths.
+# from a Release build for /usr, and prints their paths (the build's own output goes to standard
+# error).
 # Usage: scripts/build-packages.sh [build folder, default build/package]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,7 +19,7 @@ cmake -S . -B "$build" -G Ninja "${launch[@]}" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON "-DCMAKE_C_FLAGS=$cflags" "-DCMAKE_CXX_FLAGS=$cxxflags" \
   "-DCMAKE_EXE_LINKER_FLAGS=$ldflags" "-DCMAKE_SHARED_LINKER_FLAGS=$ldflags" \
   "-DCMAKE_MODULE_LINKER_FLAGS=$ldflags" >/dev/null
-cmake --build "$build" --target QV-K7 Brelux brelux_designer
+cmake --build "$build" --target QV-K7 Brelux brelux_designer >&2
 rm -f "$build"/*.deb
 (cd "$build" && cpack -G DEB >cpack.log 2>&1) || { cat "$build/cpack.log"; exit 1; }
 ls "$PWD/$build"/*.deb
