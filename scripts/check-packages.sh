@@ -10,10 +10,15 @@ build=${1:-build/package}
 mapfile -t packages < <(scripts/build-packages.sh "$build" | grep '\.deb$')
 [ ${#packages[@]} -eq 4 ] || { echo "expected 4 packages, got: ${packages[*]}" >&2; exit 1; }
 
-# lintian refuses to judge as root only in a warning; its findings are what counts.
-lintian --tag-display-limit 0 "${packages[@]}" 2>/dev/null | tee "$build/lintian.txt" || true
-if grep -q '^E: ' "$build/lintian.txt"; then
-  echo "lintian found errors in the packages" >&2
+# lintian exits 1 when it finds errors and 2 when it could not check (its warning about running
+# as root is no finding).
+status=0
+lintian --tag-display-limit 0 "${packages[@]}" 2>"$build/lintian.err" >"$build/lintian.txt" ||
+  status=$?
+cat "$build/lintian.txt"
+if [ "$status" -ne 0 ] || grep -q '^E: ' "$build/lintian.txt"; then
+  cat "$build/lintian.err" >&2
+  echo "lintian found errors in the packages, or could not check them (exit status $status)" >&2
   exit 1
 fi
 
