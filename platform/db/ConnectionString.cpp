@@ -211,7 +211,8 @@ ConnectionSettings parseConnectionString(const QString& text) {
                                                       {"locktimeout", "locktimeout"},
                                                       {"connecttimeout", "connecttimeout"},
                                                       {"commandtimeout", "commandtimeout"},
-                                                      {"targetsessionattrs", "targetsessionattrs"}};
+                                                      {"targetsessionattrs", "targetsessionattrs"},
+                                                      {"searchpath", "searchpath"}};
         const auto& names = settings.provider == Provider::SQLite ? sqlite : postgres;
         const auto it = names.find(key);
         if (it == names.end()) return std::nullopt;
@@ -268,6 +269,7 @@ ConnectionSettings parseConnectionString(const QString& text) {
         settings.targetSessionAttrs = kind;
     }
     readTimeouts({value("connecttimeout"), value("commandtimeout")}, settings);
+    if (const Pair* p = value("searchpath")) settings.searchPath = p->value;
     if (const Pair* p = value("user")) settings.user = p->value;
     if (const Pair* p = value("password")) settings.password = p->value;
     const Pair* database = value("database");

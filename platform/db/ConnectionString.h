@@ -5,7 +5,7 @@
 //   Provider=SQLite;Data Source=<file>[;Lock Timeout=<ms>]
 //   Provider=PostgreSQL;Host=<host>[,<host>...][;Port=<port>[,<port>...]];Database=<name>
 //       [;User ID=<user>][;Password=<password>][;Target Session Attrs=<kind>][;Lock Timeout=<ms>]
-//       [;Connect Timeout=<s>][;Command Timeout=<s>]
+//       [;Connect Timeout=<s>][;Command Timeout=<s>][;Search Path=<schemas>]
 //   Provider=ODBC;<the rest, handed to the ODBC driver manager as it stands>
 //       [;Connect Timeout=<s>][;Command Timeout=<s>]
 //
@@ -22,6 +22,9 @@
 //   Port then gives one port for all or one per host. Target Session Attrs picks the server by
 //   its role, as libpq's target_session_attrs: read-write (the default: the primary), any,
 //   read-only, primary, standby or prefer-standby (for programs that only read).
+// - PostgreSQL: Search Path (schemas separated by commas, as the server's search_path) names
+//   the schemas where unqualified tables are found; it goes with every command, so it holds
+//   behind a connection pooler too. Without it the server's own setting applies.
 // - PostgreSQL and ODBC: Connect Timeout (seconds, default 15) bounds the opening; Command
 //   Timeout (seconds, default 30) bounds the wait for the server's next answer to a command,
 //   after which the command fails as timed out (-2147217871). 0 waits forever for either.
@@ -54,6 +57,7 @@ struct ConnectionSettings {
     int connectTimeoutSeconds = 15;  // PostgreSQL and ODBC; 0: no limit
     int commandTimeoutSeconds = 30;  // PostgreSQL and ODBC; 0: no limit
     int lockTimeoutMs = 5000;        // SQLite and PostgreSQL
+    QString searchPath;              // PostgreSQL; empty: the server's
     QString odbc;                    // ODBC: the string without this layer's pairs
     QStringList secrets;             // every password value the string holds
     QStringList values;              // every value to mask in descriptions (not the figures)

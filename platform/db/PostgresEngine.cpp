@@ -2,7 +2,8 @@
 // statement, with its values bound as text; rows arrive one by one in text format and go
 // straight into the row store.
 //
-// The settings the engine relies on (lock wait, date and interval styles, float digits) go with
+// The settings the engine relies on (lock wait, date and interval styles, float digits, and the
+// string's search path) go with
 // every command rather than once in the start-up packet, so that they hold behind a connection
 // pooler in transaction mode, where consecutive commands may run on different server sessions:
 // in pipeline mode, a set_config(..., true) ahead of the command and one Sync after both make
@@ -96,11 +97,14 @@ public:
     PgEngine(PGconn* conn, const ConnectionSettings& settings)
         : conn_(conn),
           timeoutSeconds_(settings.commandTimeoutSeconds),
-          settingsSql_(QByteArrayLiteral("SELECT set_config('lock_timeout', '") +
-                       QByteArray::number(settings.lockTimeoutMs) +
-                       QByteArrayLiteral("', true), set_config('DateStyle', 'ISO, MDY', true), "
+          settingsSql_(QByteArrayLiteral("SELECT set_config('lock_timeout', $1, true), "
+                                         "set_config('DateStyle', 'ISO, MDY', true), "
                                          "set_config('IntervalStyle', 'postgres', true), "
-                                         "set_config('extra_float_digits', '1', true)")),
+                                         "set_config('extra_float_digits', '1', true)") +
+                       (settings.searchPath.isEmpty()
+                            ? QByteArray()
+                            : QByteArrayLiteral(", set_config('search_path', $2, true)"))),
+          settingsValues_{QByteArray::number(settings.lockTimeoutMs), settings.searchPath.toUtf8()},
           cancel_(pq().PQgetCancel(conn), CancelDeleter()) {}
     ~PgEngine() override {
         if (conn_) pq().PQfinish(conn_);
@@ -219,8 +223,12 @@ private:
         // in it and abort the command with them.
         const PGTransactionStatusType before = transaction_;
         const auto send = [&](bool withSettings) {
-            if (withSettings && !pq().PQsendQueryParams(conn_, settingsSql_.constData(), 0, nullptr,
-                                                        nullptr, nullptr, nullptr, 0))
+            const char* const settingValues[] = {settingsValues_[0].constData(),
+                                                 settingsValues_[1].constData()};
+            if (withSettings &&
+                !pq().PQsendQueryParams(conn_, settingsSql_.constData(),
+                                        settingsValues_[1].isEmpty() ? 1 : 2, nullptr,
+                                        settingValues, nullptr, nullptr, 0))
                 sendFailed();
             if (!pq().PQsendQueryParams(conn_, text.constData(), int(n), types.data(),
                                         values.data(), lengths.data(), formats.data(), 0) ||
@@ -403,6 +411,7 @@ private:
     PGconn* conn_;
     int timeoutSeconds_;
     QByteArray settingsSql_;
+    QByteArray settingsValues_[2];  // the lock wait, the search path
     std::mutex cancelMutex_;
     CancelHandle cancel_;  // guarded by cancelMutex_
     PGTransactionStatusType transaction_ = PQTRANS_IDLE;
