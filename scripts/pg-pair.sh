@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A throwaway PostgreSQL 15 primary with a streaming standby (pg_basebackup -R) on free loopback
 # ports, for tests and benchmarks of failover. Every server trusts loopback; the servers run as
-# the "postgres" user when the script runs as root.
+# the "postgres" user when the script runs as root; PG_SERVER_OPTIONS, when set, adds server
+# settings ("-c max_connections=400").
 #
 #   pg-pair.sh start DIR         lays out DIR/primary and DIR/standby, starts both, waits until
 #                                the standby streams; prints "PRIMARY_PORT STANDBY_PORT"
@@ -23,7 +24,7 @@ free_port() {
 
 server_start() {  # folder port
   "${as[@]}" "$PG_BIN/pg_ctl" -D "$1" -w -t 60 -l "$1.log" \
-    -o "-p $2 -k $dir/sock -c listen_addresses=127.0.0.1 -c fsync=off" start >/dev/null
+    -o "-p $2 -k $dir/sock -c listen_addresses=127.0.0.1 -c fsync=off ${PG_SERVER_OPTIONS:-}" start >/dev/null
 }
 
 sql() {  # port query

@@ -2,6 +2,7 @@
 # (the "postgres" user when the script runs as root). pg_start exports QV_TEST_PG_* for the tests;
 # pgbouncer_start puts a PgBouncer in transaction pooling mode (20 server connections) in front
 # of it and exports its port as QV_TEST_PGBOUNCER_PORT; pg_stop stops both and removes the folder.
+# PG_SERVER_OPTIONS, when set, adds server settings ("-c max_connections=400").
 
 PG_BIN=/usr/lib/postgresql/15/bin
 PG_ROOT=""
@@ -32,7 +33,7 @@ pg_start() {
   local port
   port=$(pg_free_port)
   "${PG_AS[@]}" "$PG_BIN/pg_ctl" -D "$PG_ROOT/data" -w -l "$PG_ROOT/sock/server.log" \
-    -o "-p $port -k $PG_ROOT/sock -c listen_addresses=127.0.0.1" start >/dev/null
+    -o "-p $port -k $PG_ROOT/sock -c listen_addresses=127.0.0.1 ${PG_SERVER_OPTIONS:-}" start >/dev/null
   local password
   password=$(head -c 18 /dev/urandom | od -An -tx1 | tr -d ' \n')
   "${PG_AS[@]}" "$PG_BIN/psql" -q -h "$PG_ROOT/sock" -p "$port" -U postgres -d postgres \

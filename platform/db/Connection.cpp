@@ -6,6 +6,8 @@
 #include "platform/db/SqlText.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace platform::db {
@@ -231,17 +233,28 @@ bool ConnectionPrivate::beforeCommand(const QString& sql) {
         }
     }
     if (engine->lost()) {
-        // The next command after a loss opens the link again, through the same settings (the
-        // same host list), within Connect Timeout.
+        // The next command after a loss opens the link again with the same settings (the same
+        // host list), trying for up to Connect Timeout: a standby being promoted takes a moment
+        // to accept writes.
+        const auto deadline =
+            std::chrono::steady_clock::now() +
+            std::chrono::seconds(std::max(0, opening->settings.connectTimeoutSeconds));
+        constexpr std::chrono::milliseconds kPause{250};
         std::unique_ptr<detail::Engine> fresh;
-        try {
-            fresh = openEngine(*opening);
-        } catch (const Error& e) {
-            throw Error(errors::ConnectionLost,
-                        masked(QStringLiteral("A conexão com o servidor foi perdida e não pôde ser "
-                                              "reaberta: ") +
-                                   e.description(),
-                               opening->secrets, opening->values));
+        for (;;) {
+            try {
+                fresh = openEngine(*opening);
+                break;
+            } catch (const Error& e) {
+                if (e.number() == errors::AuthenticationFailed ||
+                    std::chrono::steady_clock::now() + kPause >= deadline)
+                    throw Error(errors::ConnectionLost,
+                                masked(QStringLiteral("A conexão com o servidor foi perdida e não "
+                                                      "pôde ser reaberta: ") +
+                                           e.description(),
+                                       opening->secrets, opening->values));
+            }
+            std::this_thread::sleep_for(kPause);
         }
         const std::lock_guard lock(mutex);
         engine = std::move(fresh);
