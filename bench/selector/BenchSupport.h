@@ -94,7 +94,9 @@ public:
         : control_(new brelux::ZiredBrelux(&window_)) {
         control_->setTabela(QStringLiteral("clifor"));
         control_->setConexao(std::move(connection));
-        control_->cmbModo()->setCurrentIndex(control_->cmbModo()->findText(brelux::kModoNome));
+        auto* modes = control_->findChild<QComboBox*>(QStringLiteral("cmbModo"));
+        modes->setCurrentIndex(modes->findText(brelux::kModoNome));
+        key_ = control_->findChild<QLineEdit*>(QStringLiteral("tdbChave"));
         window_.show();
     }
     // The query the search runs.
@@ -104,13 +106,13 @@ public:
     // The key typed anew (so that the party shown no longer answers it) and Enter pressed: the
     // time to the results window painted, -1 when it did not show. Leaves the key box empty.
     double milliseconds(GridPaintWatch& watch) {
-        control_->tdbChave()->setFocus();
-        control_->tdbChave()->setText(kChave);
+        key_->setFocus();
+        key_->setText(kChave);
         const double ms = watch.milliseconds([&] {
             QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-            QApplication::sendEvent(control_->tdbChave(), &enter);
+            QApplication::sendEvent(key_, &enter);
         });
-        control_->tdbChave()->clear();
+        key_->clear();
         return ms;
     }
     // Parties the last search found.
@@ -118,6 +120,7 @@ public:
 
 private:
     QWidget window_;
+    QLineEdit* key_ = nullptr;
     brelux::ZiredBrelux* control_;  // owned by the window
 };
 

@@ -5,7 +5,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
 #include "selector/control/SearchQuery.h"
-#include "selector/control/ZiredBrelux.h"
+#include "selector/control/ZiredBrelux_p.h"
 #include "selector/shared/SharedState.h"
 #include "selector/windows/FrmBusca.h"
 #include "selector/windows/frmClientes.h"
@@ -54,23 +54,23 @@ const QStringList& resultColumns() {
 
 // --- The key box ------------------------------------------------------------------------------
 
-void ZiredBrelux::tdbChave_GotFocus() {
+void ZiredBreluxPrivate::tdbChave_GotFocus() {
     // A missing or unreadable clip shows nothing and says nothing.
     AnimLogin_->open(fileAvi_);
     AnimLogin_->setAutoPlay(true);
 }
 
-void ZiredBrelux::tdbChave_LostFocus() {
+void ZiredBreluxPrivate::tdbChave_LostFocus() {
     if (!found_) FormataDocto();
     if (!tdbChave_->text().isEmpty()) Pesquisa();
 }
 
-void ZiredBrelux::tdbChave_Enter() {
+void ZiredBreluxPrivate::tdbChave_Enter() {
     FormataDocto();
     Pesquisa();
 }
 
-void ZiredBrelux::FormataDocto() {
+void ZiredBreluxPrivate::FormataDocto() {
     if (cmbModo_->currentIndex() != 3) return;
     const QString t = tdbChave_->text();
     if (t.size() == 14 && cnpjCharacters(t)) {
@@ -85,14 +85,14 @@ void ZiredBrelux::FormataDocto() {
 
 // --- The search -------------------------------------------------------------------------------
 
-void ZiredBrelux::fillLabels(const platform::db::Recordset& registros) {
+void ZiredBreluxPrivate::fillLabels(const platform::db::Recordset& registros) {
     lblNome_->setText(registros.field(QStringLiteral("cf_nome")).text());
     lblCidade_->setText(textOrEmpty(registros.field(QStringLiteral("cf_cidade"))) +
                         QLatin1Char('/') + textOrEmpty(registros.field(QStringLiteral("cf_uf"))));
     lblCNPJ_->setText(registros.field(QStringLiteral("cf_docto")).text());
 }
 
-void ZiredBrelux::showNotFound() {
+void ZiredBreluxPrivate::showNotFound() {
     ui().message(fraResultado_->title() + QStringLiteral(" não cadastrado! Faça nova pesquisa!"),
                  platform::BoxIcon::Information, platform::BoxButtons::Ok,
                  QStringLiteral("Administração"));
@@ -101,7 +101,7 @@ void ZiredBrelux::showNotFound() {
     tdbChave_->setFocus(Qt::OtherFocusReason);
 }
 
-void ZiredBrelux::Pesquisa() {
+void ZiredBreluxPrivate::Pesquisa() {
     // A box or window of this search takes the focus from the key box; that is no new search.
     if (searching_) return;
     searching_ = true;
@@ -114,12 +114,12 @@ void ZiredBrelux::Pesquisa() {
     if (modo == kModoSemCadastro) {
         TipoDadosAux& aux = shared().DadosAux;
         if (aux.Nome.isEmpty()) aux.Nome = chave;
-        mostraCadastro(this);
+        mostraCadastro(q);
         lblNome_->setText(aux.Nome);
         lblCidade_->setText(aux.Cidade + QLatin1Char('/') + aux.UF);
         lblCNPJ_->clear();
         found_ = true;
-        emit MudaCodigo();
+        emit q->MudaCodigo();
         return;
     }
 
@@ -128,7 +128,7 @@ void ZiredBrelux::Pesquisa() {
     platform::db::Recordset registros;
     bool oneParty = false;
     try {
-        if (!AbreRegistros(registros, query.bound, *Conexao(), 1, query.parameters)) return;
+        if (!AbreRegistros(registros, query.bound, *q->Conexao(), 1, query.parameters)) return;
         if (!registros.eof()) {
             registros.moveFirst();
             contReg_ = 0;
@@ -144,14 +144,14 @@ void ZiredBrelux::Pesquisa() {
                 // before the found flag is set.
                 for (const QString& column : resultColumns()) registros.field(column);
                 found_ = true;
-                mostraBusca(registros, resultColumns(), this);
+                mostraBusca(registros, resultColumns(), q);
                 registros.setBookmark(shared().MarcadorEscolhido);
             } else {
                 oneParty = true;
             }
             fillLabels(registros);
             found_ = true;
-            emit MudaCodigo();
+            emit q->MudaCodigo();
         }
     } catch (const std::exception& e) {
         if (oneParty) {
@@ -169,7 +169,7 @@ void ZiredBrelux::Pesquisa() {
 
 // --- The lookup by document -------------------------------------------------------------------
 
-void ZiredBrelux::LocalizaDocto(const QString& docto) {
+void ZiredBreluxPrivate::LocalizaDocto(const QString& docto) {
     try {
         if (docto == QLatin1String("0") || docto.isEmpty()) {
             tdbChave_->clear();
@@ -188,7 +188,7 @@ void ZiredBrelux::LocalizaDocto(const QString& docto) {
         const PartyQuery query = doctoQuery(docto, tabela_, condicao_);
         shared().SQLAtual = query.text;
         platform::db::Recordset registros;
-        if (!AbreRegistros(registros, query.bound, *Conexao(), 1, query.parameters)) return;
+        if (!AbreRegistros(registros, query.bound, *q->Conexao(), 1, query.parameters)) return;
         if (registros.eof()) {
             tdbChave_->clear();
             lblNome_->clear();
