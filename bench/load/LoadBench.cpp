@@ -6,7 +6,8 @@
 // kOperationKinds.
 //
 // The same mix runs, side by side, through the product's engine and through libpq alone, each
-// direct to the server and through a PgBouncer; per contender and kind of operation it prints the
+// direct to the server and through a PgBouncer, the four taking turns in R rounds (default 3)
+// that share the S seconds (default 60) of each; per contender and kind of operation it prints the
 // operations done, the failed ones, the wrong answers and the p50, p95 and p99 latency. Goal: 0
 // failed and 0 wrong, and each kind's p99 through the engine at most 1.2 times libpq's on the same
 // path. Exits 1 when a goal is missed.
@@ -21,7 +22,7 @@
 // against BEGIN; SET LOCAL ...; COMMIT around it and against the command alone.
 //
 //   bench_load --server HOST:PORT [--pooler HOST:PORT] --database NAME --user NAME
-//              [--workstations N] [--seconds S] [--parties N] [--only engine|libpq]
+//              [--workstations N] [--seconds S] [--rounds R] [--parties N] [--only engine|libpq]
 //   bench_load --server HOST:PORT [--pooler HOST:PORT] --database NAME --user NAME
 //              --settings-cost ROUNDS
 //   bench_load --failover PAIR_FOLDER --database NAME --user NAME [--workstations N] [--seconds S]
@@ -350,8 +351,20 @@ void workstation(int index, const std::function<std::unique_ptr<Client>()>& conn
     }
 }
 
-std::map<std::string, Tally> runContender(const char* title,
-                                          const std::function<std::unique_ptr<Client>()>& connect,
+void print(const std::string& title, const std::map<std::string, Tally>& byKind, int workstations,
+           int seconds) {
+    std::printf("\n%s (%d workstations, %d s)\n", title.c_str(), workstations, seconds);
+    std::printf("  %-10s %8s %7s %6s %9s %9s %9s\n", "kind", "done", "failed", "wrong", "p50 ms",
+                "p95 ms", "p99 ms");
+    for (const auto& [name, t] : byKind)
+        std::printf("  %-10s %8zu %7ld %6ld %9.2f %9.2f %9.2f\n", name.c_str(), t.ms.size(),
+                    t.failed, t.wrong, percentile(t.ms, 0.50), percentile(t.ms, 0.95),
+                    percentile(t.ms, 0.99));
+    std::fflush(stdout);
+}
+
+// One run of the workstations for `seconds`; `meanwhile` runs on this thread as they work.
+std::map<std::string, Tally> runContender(const std::function<std::unique_ptr<Client>()>& connect,
                                           int workstations, int seconds, int parties,
                                           const std::function<void(Shared&)>& meanwhile = {}) {
     Shared shared;
@@ -362,13 +375,6 @@ std::map<std::string, Tally> runContender(const char* title,
         threads.emplace_back(workstation, i, std::cref(connect), parties, end, std::ref(shared));
     if (meanwhile) meanwhile(shared);
     for (std::thread& t : threads) t.join();
-    std::printf("\n%s (%d workstations, %d s)\n", title, workstations, seconds);
-    std::printf("  %-10s %8s %7s %6s %9s %9s %9s\n", "kind", "done", "failed", "wrong", "p50 ms",
-                "p95 ms", "p99 ms");
-    for (const auto& [name, t] : shared.byKind)
-        std::printf("  %-10s %8zu %7ld %6ld %9.2f %9.2f %9.2f\n", name.c_str(), t.ms.size(),
-                    t.failed, t.wrong, percentile(t.ms, 0.50), percentile(t.ms, 0.95),
-                    percentile(t.ms, 0.99));
     if (meanwhile) {
         Clock::time_point last = shared.failedAt;
         int never = 0;
@@ -378,13 +384,20 @@ std::map<std::string, Tally> runContender(const char* title,
             else
                 last = std::max(last, t);
         }
-        std::printf("  every workstation worked again %.2f s after the primary stopped%s\n",
-                    std::chrono::duration<double>(last - shared.failedAt).count(),
-                    never ? " (some never did)" : "");
-        if (never) std::printf("  workstations that never worked again: %d\n", never);
+        std::printf("every workstation worked again %.2f s after the primary stopped\n",
+                    std::chrono::duration<double>(last - shared.failedAt).count());
+        if (never) std::printf("workstations that never worked again: %d\n", never);
     }
-    std::fflush(stdout);
     return std::move(shared.byKind);
+}
+
+void merge(std::map<std::string, Tally>& into, const std::map<std::string, Tally>& from) {
+    for (const auto& [name, t] : from) {
+        Tally& all = into[name];
+        all.ms.insert(all.ms.end(), t.ms.begin(), t.ms.end());
+        all.failed += t.failed;
+        all.wrong += t.wrong;
+    }
 }
 
 // ---- What the engine's settings cost each command ----
@@ -465,7 +478,7 @@ void settingsCost(const std::string& conninfo, const char* path, int rounds) {
 [[noreturn]] void usage() {
     std::fprintf(stderr,
                  "usage: bench_load --server HOST:PORT [--pooler HOST:PORT] --database NAME "
-                 "--user NAME [--workstations N] [--seconds S] [--parties N] "
+                 "--user NAME [--workstations N] [--seconds S] [--rounds R] [--parties N] "
                  "[--only engine|libpq]\n"
                  "       bench_load --failover PAIR_FOLDER --database NAME --user NAME "
                  "[--workstations N] [--seconds S] [--parties N]\n");
@@ -483,7 +496,7 @@ bool pair(const QString& command, const QString& folder) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QString server, pooler, database, user, only, failover;
-    int workstations = 200, seconds = 60, parties = 1000000, settingsRounds = 0;
+    int workstations = 200, seconds = 60, parties = 1000000, settingsRounds = 0, rounds = 3;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (i + 1 >= argc) usage();
@@ -506,6 +519,8 @@ int main(int argc, char** argv) {
             seconds = std::max(1, value.toInt());
         else if (option == "--parties")
             parties = std::max(1, value.toInt());
+        else if (option == "--rounds")
+            rounds = std::max(1, value.toInt());
         else if (option == "--settings-cost")
             settingsRounds = std::max(1, value.toInt());
         else
@@ -535,7 +550,6 @@ int main(int argc, char** argv) {
         const QStringList ports = QString::fromLatin1(portsFile.readAll()).trimmed().split(' ');
         const QString text = engineString(QStringLiteral("127.0.0.1,127.0.0.1"), ports.join(','));
         const auto tallies = runContender(
-            "Failover: the engine through a host list; primary stopped and standby promoted",
             [&] { return std::make_unique<EngineClient>(text); }, workstations, seconds, parties,
             [&](Shared& shared) {
                 std::this_thread::sleep_for(std::chrono::seconds(seconds / 3));
@@ -547,6 +561,8 @@ int main(int argc, char** argv) {
                             stopped ? "" : " (FAILED)", promoted ? "" : " (FAILED)",
                             std::chrono::duration<double>(Clock::now() - shared.failedAt).count());
             });
+        print("Failover: the engine through a host list; primary stopped and standby promoted",
+              tallies, workstations, seconds);
         long wrong = 0, failed = 0;
         for (const auto& [name, t] : tallies) {
             wrong += t.wrong;
@@ -563,32 +579,37 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // The contenders take turns in short rounds, so that what else the machine does falls on
+    // them alike.
     struct Contender {
         std::string title;
+        std::function<std::unique_ptr<Client>()> connect;
         std::map<std::string, Tally> tallies;
     };
     std::vector<Contender> results;
-    const auto run = [&](const QString& hostPort, const char* path) {
+    const auto add = [&](const QString& hostPort, const char* path) {
         const QStringList hp = hostPort.split(QLatin1Char(':'));
         if (only.isEmpty() || only == QLatin1String("libpq")) {
             const std::string conninfo = libpqString(hostPort);
-            const std::string title = std::string("libpq, ") + path;
-            results.push_back(
-                {title, runContender(
-                            title.c_str(), [&] { return std::make_unique<LibpqClient>(conninfo); },
-                            workstations, seconds, parties)});
+            results.push_back({std::string("libpq, ") + path,
+                               [conninfo] { return std::make_unique<LibpqClient>(conninfo); },
+                               {}});
         }
         if (only.isEmpty() || only == QLatin1String("engine")) {
             const QString text = engineString(hp.value(0), hp.value(1));
-            const std::string title = std::string("engine, ") + path;
-            results.push_back(
-                {title, runContender(
-                            title.c_str(), [&] { return std::make_unique<EngineClient>(text); },
-                            workstations, seconds, parties)});
+            results.push_back({std::string("engine, ") + path,
+                               [text] { return std::make_unique<EngineClient>(text); },
+                               {}});
         }
     };
-    run(server, "direct");
-    if (!pooler.isEmpty()) run(pooler, "through PgBouncer");
+    add(server, "direct");
+    if (!pooler.isEmpty()) add(pooler, "through PgBouncer");
+    const int roundSeconds = std::max(1, seconds / rounds);
+    for (int r = 0; r < rounds; ++r)
+        for (Contender& c : results)
+            merge(c.tallies, runContender(c.connect, workstations, roundSeconds, parties));
+    for (const Contender& c : results)
+        print(c.title, c.tallies, workstations, roundSeconds * rounds);
 
     bool met = true;
     std::printf("\n");

@@ -214,6 +214,9 @@ void ConnectionPrivate::rethrowMasked(const Error& e) const {
 
 bool ConnectionPrivate::beforeCommand(const QString& sql) {
     requireOpen();
+    // A link that went while idle is opened again before the command, which then never meets
+    // the loss; unless a transaction was open on it.
+    if (engine->checkLink() && engine->inTransaction()) brokenTransaction = true;
     if (brokenTransaction) {
         switch (detail::transactionVerb(sql)) {
             case detail::TransactionVerb::Rollback:

@@ -29,6 +29,9 @@ public:
     // True once the link to the database is lost: every later command fails with the loss, and
     // the connection opens a new engine instead.
     virtual bool lost() const { return false; }
+    // Before a command: looks, without waiting, whether the link went while idle (the server
+    // closed it); true when it finds that now, and lost() is then true.
+    virtual bool checkLink() { return false; }
     // Whether a transaction was open after the last command that completed (a loss in the
     // middle of a transaction must not let later commands run outside it unnoticed).
     virtual bool inTransaction() const = 0;

@@ -23,6 +23,7 @@
 #include "platform/db/SqlText.h"
 
 #include <poll.h>
+#include <sys/socket.h>
 
 #include <cerrno>
 #include <chrono>
@@ -112,6 +113,30 @@ public:
 
     bool lost() const override { return lost_.has_value(); }
     bool inTransaction() const override { return transaction_ != PQTRANS_IDLE; }
+
+    // A server that ended the session (stopped, restarted, or the session was terminated) has
+    // sent its last words and closed the line: the socket reads at once.
+    bool checkLink() override {
+        if (lost_ || !conn_) return false;
+        const int fd = pq().PQsocket(conn_);
+        // What the server sends unasked comes before the end of the line: read it, then look
+        // again.
+        for (int i = 0; i < 2; ++i) {
+            pollfd p{fd, POLLIN, 0};
+            if (fd < 0 || ::poll(&p, 1, 0) <= 0) return false;
+            char c;
+            const ssize_t peeked = ::recv(fd, &c, 1, MSG_PEEK | MSG_DONTWAIT);
+            const bool closed = peeked == 0 || (peeked < 0 && errno != EAGAIN &&
+                                                errno != EWOULDBLOCK && errno != EINTR);
+            if (closed || !pq().PQconsumeInput(conn_) || pq().PQstatus(conn_) == CONNECTION_BAD) {
+                lost_ =
+                    Error(errors::ConnectionLost, QStringLiteral("O servidor encerrou a conexão."));
+                finish();
+                return true;
+            }
+        }
+        return false;
+    }
 
     void cancel() override {
         CancelHandle handle;

@@ -7,9 +7,9 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
+#include "tests/support/PrivateServer.h"
 #include "tests/support/TestSupport.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -23,17 +23,10 @@
 #include <optional>
 #include <thread>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <pwd.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 using namespace platform::db;
+using testing_support::PrivateServer;
 
 namespace {
-
-const QString kBin = QStringLiteral("/usr/lib/postgresql/15/bin");
 
 struct Failure {
     qint32 number = 0;
@@ -51,118 +44,6 @@ Failure failureOf(const std::function<void()>& call) {
     }
     return {0, {}, timer.elapsed()};
 }
-
-// A throwaway server in a temporary folder, trusted on loopback.
-class PrivateServer {
-public:
-    bool start() {
-        if (!QFile::exists(kBin + "/initdb") || !dir_.isValid()) return false;
-        QFile::setPermissions(dir_.path(), QFile::Permissions(0x7755));
-        QDir().mkpath(dir_.path() + "/data");
-        QDir().mkpath(dir_.path() + "/sock");
-        if (::geteuid() == 0) {
-            const passwd* pg = ::getpwnam("postgres");
-            if (!pg) return false;
-            for (const char* sub : {"/data", "/sock"})
-                if (::chown(QFile::encodeName(dir_.path() + sub).constData(), pg->pw_uid,
-                            pg->pw_gid) != 0)
-                    return false;
-        }
-        if (!run("initdb", {"-D", dir_.path() + "/data", "-U", "postgres", "--auth=trust", "-E",
-                            "UTF8", "--locale=C.UTF-8"}))
-            return false;
-        port_ = freePort();
-        return port_ != 0 && resume();
-    }
-
-    // Starts the stopped server again on the same port.
-    bool resume() {
-        return run("pg_ctl",
-                   {"-D", dir_.path() + "/data", "-w", "-l", dir_.path() + "/sock/log", "-o",
-                    QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1")
-                        .arg(port_)
-                        .arg(dir_.path() + "/sock"),
-                    "start"});
-    }
-
-    bool stop(const char* mode) {
-        return run("pg_ctl", {"-D", dir_.path() + "/data", "-m", mode, "-w", "stop"});
-    }
-
-    // Sends the signal to the server and every process it started.
-    void signalAll(int signal) {
-        QFile pidFile(dir_.path() + "/data/postmaster.pid");
-        if (!pidFile.open(QIODevice::ReadOnly)) return;
-        const pid_t postmaster = pid_t(pidFile.readLine().trimmed().toInt());
-        if (postmaster <= 0) return;
-        const QStringList entries = QDir("/proc").entryList(QDir::Dirs);
-        for (const QString& entry : entries) {
-            bool ok = false;
-            const pid_t pid = pid_t(entry.toInt(&ok));
-            if (!ok) continue;
-            QFile stat("/proc/" + entry + "/stat");
-            if (!stat.open(QIODevice::ReadOnly)) continue;
-            const QByteArray text = stat.readAll();
-            const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-            if (fields.size() > 1 && fields[1].toInt() == postmaster) ::kill(pid, signal);
-        }
-        ::kill(postmaster, signal);
-    }
-
-    QString connectionString(int commandTimeout = 2, const QString& password = {}) const {
-        QString text = QStringLiteral(
-                           "Provider=PostgreSQL;Host=127.0.0.1;Port=%1;Database=postgres;"
-                           "User ID=postgres;Connect Timeout=2;Command Timeout=%2")
-                           .arg(port_)
-                           .arg(commandTimeout);
-        if (!password.isEmpty()) text += QStringLiteral(";Password=") + password;
-        return text;
-    }
-
-    // The same server through the PostgreSQL ODBC driver.
-    QString odbcString() const {
-        return QStringLiteral(
-                   "Provider=ODBC;Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=%1;"
-                   "Database=postgres;Uid=postgres;Connect Timeout=2;Command Timeout=2")
-            .arg(port_);
-    }
-
-    ~PrivateServer() {
-        signalAll(SIGCONT);
-        stop("immediate");
-    }
-
-    quint16 port() const { return port_; }
-
-    static quint16 freePort() {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        quint16 port = 0;
-        if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-            ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
-            port = ntohs(address.sin_port);
-        if (fd >= 0) ::close(fd);
-        return port;
-    }
-
-private:
-    bool run(const QString& program, const QStringList& arguments) {
-        QProcess p;
-        if (::geteuid() == 0)
-            p.start("runuser",
-                    QStringList{"-u", "postgres", "--", kBin + "/" + program} + arguments);
-        else
-            p.start(kBin + "/" + program, arguments);
-        return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit &&
-               p.exitCode() == 0;
-    }
-
-    QTemporaryDir dir_;
-    quint16 port_ = 0;
-};
 
 class OnPrivateServer : public ::testing::Test {
 protected:
@@ -270,14 +151,28 @@ TEST_F(OnPrivateServer, TransactionOpenAtTheLossIsNeverReplayed) {
         const auto dropLink = [&] {
             Recordset rs;
             rs.open("SELECT pg_backend_pid() AS pid", cn);
-            admin.execute("SELECT pg_terminate_backend(" + rs.field("pid").text() + ")");
+            const QString pid = rs.field("pid").text();
+            admin.execute("SELECT pg_terminate_backend(" + pid + ")");
+            for (int i = 0; i < 100; ++i) {  // gone, its line closed
+                Recordset left;
+                left.open("SELECT count(*) AS n FROM pg_stat_activity WHERE pid = " + pid, admin);
+                if (left.field("n").text() == "0") break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
         };
         const auto insert = [&](int n) {
             return failureOf([&] { cn.execute("INSERT INTO lost_tx VALUES (?)", {n}); });
         };
+        // libpq shows a line the server closed while idle; the ODBC driver shows nothing until
+        // a command meets the loss.
+        const bool seenIdle = text.startsWith("Provider=PostgreSQL");
 
+        // Outside a transaction: the next command runs on a new link (through ODBC, the one
+        // after the command that met the loss).
         dropLink();
-        EXPECT_EQ(insert(0).number, errors::ConnectionLost);
+        if (!seenIdle) {
+            EXPECT_EQ(insert(0).number, errors::ConnectionLost);
+        }
         EXPECT_EQ(insert(1).number, 0);
 
         cn.execute("BEGIN");
@@ -420,9 +315,10 @@ QString valueOf(Connection& cn, const QString& sql) {
     return rs.field(0).text();
 }
 
-// The primary stops and the standby is promoted: a connection open at the failure reports the
-// loss on that command and works on the next one against the new primary, through its host
-// list. A program that only reads may prefer the standby.
+// The primary stops and the standby is promoted: a command in flight at the failure reports the
+// loss, and the next command of every connection works against the new primary, through its host
+// list (an idle connection's next command does not fail). A program that only reads may prefer
+// the standby.
 TEST(ServerFailover, PrimaryStoppedStandbyPromotedTheNextCommandWorks) {
     ServerPair pair;
     if (!pair.start()) {
@@ -445,15 +341,24 @@ TEST(ServerFailover, PrimaryStoppedStandbyPromotedTheNextCommandWorks) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
 
+    // One connection is running a command when the primary stops; another is idle.
+    Connection busy;
+    busy.open(pair.connectionString());
+    Failure inFlight;
+    std::thread running(
+        [&] { inFlight = failureOf([&] { busy.execute("SELECT pg_sleep(30)"); }); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_TRUE(pair.stopPrimary());
+    running.join();
+    EXPECT_EQ(inFlight.number, errors::ConnectionLost) << inFlight.description.toStdString();
     ASSERT_TRUE(pair.promote());
-    const Failure lost = failureOf([&] { cn.execute("INSERT INTO failover VALUES (2)"); });
-    EXPECT_EQ(lost.number, errors::ConnectionLost) << lost.description.toStdString();
-    const Failure next = failureOf([&] { cn.execute("INSERT INTO failover VALUES (3)"); });
+    const Failure idle = failureOf([&] { cn.execute("INSERT INTO failover VALUES (2)"); });
+    EXPECT_EQ(idle.number, 0) << idle.description.toStdString();
+    const Failure next = failureOf([&] { busy.execute("INSERT INTO failover VALUES (3)"); });
     EXPECT_EQ(next.number, 0) << next.description.toStdString();
     EXPECT_LT(next.ms, kConnectBoundMs);
     EXPECT_EQ(valueOf(cn, "SELECT inet_server_port()"), QString::number(pair.standby));
-    EXPECT_EQ(valueOf(cn, "SELECT string_agg(n::text, ',' ORDER BY n) FROM failover"), "1,3");
+    EXPECT_EQ(valueOf(cn, "SELECT string_agg(n::text, ',' ORDER BY n) FROM failover"), "1,2,3");
 }
 
 }  // namespace
