@@ -40,4 +40,4 @@ pgbouncer_start
 QV_TEST_PG_POOLED=1 QV_TEST_PG_PORT=$QV_TEST_PGBOUNCER_PORT ctest --test-dir "$build" \
   --output-on-failure -j2 \
   -L 'test_platform_db|test_launcher_signin|test_selector_control|test_selector_shared' \
-  -E 'ODBC|OnPrivateServer|ServerFailover'
+  -E 'ODBC|OnPrivateServer|ServerFailover|FrozenServer'
