@@ -280,6 +280,11 @@ struct Shared {
     std::vector<Clock::time_point> recovered;
     std::atomic<bool> failing{false};
     Clock::time_point failedAt;
+    Clock::time_point promotedAt;
+    // Failed operations that had started before the primary stopped (in flight), before the
+    // standby took writes, and after.
+    long inFlight = 0, beforePromoted = 0, afterPromoted = 0;
+    Clock::time_point lastFailure;
 };
 
 double percentile(std::vector<double> v, double p) {
@@ -335,7 +340,18 @@ void workstation(int index, const std::function<std::unique_ptr<Client>()>& conn
                 }
             } catch (const Failure& e) {
                 ++t.failed;
-                if (!shared.failing) std::fprintf(stderr, "%s: %s\n", kind->name, e.what());
+                if (!shared.failing) {
+                    std::fprintf(stderr, "%s: %s\n", kind->name, e.what());
+                } else {
+                    const std::lock_guard lock(shared.mutex);
+                    if (start < shared.failedAt)
+                        ++shared.inFlight;
+                    else if (shared.promotedAt == Clock::time_point() || start < shared.promotedAt)
+                        ++shared.beforePromoted;
+                    else
+                        ++shared.afterPromoted;
+                    shared.lastFailure = std::max(shared.lastFailure, Clock::now());
+                }
             }
         }
         const auto think =
@@ -384,8 +400,18 @@ std::map<std::string, Tally> runContender(const std::function<std::unique_ptr<Cl
             else
                 last = std::max(last, t);
         }
-        std::printf("every workstation worked again %.2f s after the primary stopped\n",
-                    std::chrono::duration<double>(last - shared.failedAt).count());
+        const auto after = [&](Clock::time_point t) {
+            return std::chrono::duration<double>(t - shared.failedAt).count();
+        };
+        std::printf(
+            "failed operations: %ld in flight when the primary stopped, %ld started "
+            "before the standby took writes, %ld started after\n",
+            shared.inFlight, shared.beforePromoted, shared.afterPromoted);
+        std::printf(
+            "the last failure ended %.2f s after the primary stopped; every workstation "
+            "had worked again %.2f s after it (each at its own pace)\n",
+            shared.lastFailure == Clock::time_point() ? 0.0 : after(shared.lastFailure),
+            after(last));
         if (never) std::printf("workstations that never worked again: %d\n", never);
     }
     return std::move(shared.byKind);
@@ -557,6 +583,10 @@ int main(int argc, char** argv) {
                 shared.failing = true;
                 const bool stopped = pair(QStringLiteral("stop-primary"), failover);
                 const bool promoted = pair(QStringLiteral("promote"), failover);
+                {
+                    const std::lock_guard lock(shared.mutex);
+                    shared.promotedAt = Clock::now();
+                }
                 std::printf("primary stopped%s, standby promoted%s in %.2f s\n",
                             stopped ? "" : " (FAILED)", promoted ? "" : " (FAILED)",
                             std::chrono::duration<double>(Clock::now() - shared.failedAt).count());

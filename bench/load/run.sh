@@ -6,7 +6,8 @@
 #
 #   bench/load/run.sh [build folder (default build/release)] [bench_load options]
 #
-# PARTIES (default 1000000) sets the company's size; FAILOVER=0 skips the failover run.
+# PARTIES (default 1000000) sets the company's size; LOAD=0 skips the first run, FAILOVER=0 the
+# failover run.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build/release}
@@ -29,17 +30,19 @@ cleanup() {
 }
 trap cleanup EXIT
 
-pg_start
-export PGPASSWORD=$QV_TEST_PG_PASSWORD
-"$demodb" --pg "Host=127.0.0.1;Port=$QV_TEST_PG_PORT;Database=$QV_TEST_PG_DATABASE;User ID=$QV_TEST_PG_USER" \
-  --parties "$parties"
-pgbouncer_start
-"$load" --server "127.0.0.1:$QV_TEST_PG_PORT" --pooler "127.0.0.1:$QV_TEST_PGBOUNCER_PORT" \
-  --database "$QV_TEST_PG_DATABASE" --user "$QV_TEST_PG_USER" --settings-cost 3000
-"$load" --server "127.0.0.1:$QV_TEST_PG_PORT" --pooler "127.0.0.1:$QV_TEST_PGBOUNCER_PORT" \
-  --database "$QV_TEST_PG_DATABASE" --user "$QV_TEST_PG_USER" --parties "$parties" "$@" || status=$?
-pg_stop
-unset PGPASSWORD
+if [ "${LOAD:-1}" != 0 ]; then
+  pg_start
+  export PGPASSWORD=$QV_TEST_PG_PASSWORD
+  "$demodb" --pg "Host=127.0.0.1;Port=$QV_TEST_PG_PORT;Database=$QV_TEST_PG_DATABASE;User ID=$QV_TEST_PG_USER" \
+    --parties "$parties"
+  pgbouncer_start
+  "$load" --server "127.0.0.1:$QV_TEST_PG_PORT" --pooler "127.0.0.1:$QV_TEST_PGBOUNCER_PORT" \
+    --database "$QV_TEST_PG_DATABASE" --user "$QV_TEST_PG_USER" --settings-cost 3000
+  "$load" --server "127.0.0.1:$QV_TEST_PG_PORT" --pooler "127.0.0.1:$QV_TEST_PGBOUNCER_PORT" \
+    --database "$QV_TEST_PG_DATABASE" --user "$QV_TEST_PG_USER" --parties "$parties" "$@" || status=$?
+  pg_stop
+  unset PGPASSWORD
+fi
 
 if [ "${FAILOVER:-1}" != 0 ]; then
   pair=$(mktemp -d "${TMPDIR:-/tmp}/qv-pair.XXXXXX")
