@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer,
-# starts a throwaway PostgreSQL on loopback, runs every test and exits non-zero when one failed.
+# starts a throwaway PostgreSQL on loopback, runs every test and exits non-zero when one failed;
+# then builds and checks the Debian packages.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -41,3 +42,7 @@ QV_TEST_PG_POOLED=1 QV_TEST_PG_PORT=$QV_TEST_PGBOUNCER_PORT ctest --test-dir "$b
   --output-on-failure -j2 \
   -L 'test_platform_db|test_launcher_signin|test_selector_control|test_selector_shared' \
   -E 'ODBC|OnPrivateServer|ServerFailover|FrozenServer'
+
+# The Debian packages: built from a Release build, checked by lintian, and a host program built
+# against the library's packages and run.
+scripts/check-packages.sh build/package
