@@ -14,6 +14,8 @@
 //
 // With --failover the engine's workstations reach a primary and its standby through a host list
 // (scripts/pg-pair.sh); a third of the way in the primary is stopped and the standby promoted.
+// The workstations keep the default Connect Timeout (15 s), within which a command after the loss
+// waits for the promoted standby.
 // It prints how many operations failed, how long until every workstation had worked again, and
 // whether any answer was wrong.
 //
@@ -558,7 +560,7 @@ int main(int argc, char** argv) {
     const auto engineString = [&](const QString& hosts, const QString& ports) {
         QString s = QStringLiteral(
                         "Provider=PostgreSQL;Host=%1;Port=%2;Database=%3;User ID=%4;"
-                        "Connect Timeout=5;Command Timeout=30")
+                        "Command Timeout=30")
                         .arg(hosts, ports, database, user);
         if (!password.isEmpty()) s += QStringLiteral(";Password={%1}").arg(password);
         return s;
