@@ -281,9 +281,10 @@ struct Shared {
     // Failover: when each workstation last failed and first worked after the failure.
     std::vector<Clock::time_point> recovered;
     std::atomic<bool> failing{false};
-    Clock::time_point failedAt;
+    Clock::time_point failedAt;   // the stop asked for
+    Clock::time_point stoppedAt;  // the primary gone
     Clock::time_point promotedAt;
-    // Failed operations that had started before the primary stopped (in flight), before the
+    // Failed operations that had started before the primary was gone (in flight), before the
     // standby took writes, and after.
     long inFlight = 0, beforePromoted = 0, afterPromoted = 0;
     Clock::time_point lastFailure;
@@ -346,7 +347,7 @@ void workstation(int index, const std::function<std::unique_ptr<Client>()>& conn
                     std::fprintf(stderr, "%s: %s\n", kind->name, e.what());
                 } else {
                     const std::lock_guard lock(shared.mutex);
-                    if (start < shared.failedAt)
+                    if (shared.stoppedAt == Clock::time_point() || start < shared.stoppedAt)
                         ++shared.inFlight;
                     else if (shared.promotedAt == Clock::time_point() || start < shared.promotedAt)
                         ++shared.beforePromoted;
@@ -584,6 +585,10 @@ int main(int argc, char** argv) {
                 shared.failedAt = Clock::now();
                 shared.failing = true;
                 const bool stopped = pair(QStringLiteral("stop-primary"), failover);
+                {
+                    const std::lock_guard lock(shared.mutex);
+                    shared.stoppedAt = Clock::now();
+                }
                 const bool promoted = pair(QStringLiteral("promote"), failover);
                 {
                     const std::lock_guard lock(shared.mutex);

@@ -163,15 +163,20 @@ TEST_F(OnPrivateServer, TransactionOpenAtTheLossIsNeverReplayed) {
         const auto insert = [&](int n) {
             return failureOf([&] { cn.execute("INSERT INTO lost_tx VALUES (?)", {n}); });
         };
-        // libpq shows a line the server closed while idle; the ODBC driver shows nothing until
-        // a command meets the loss.
+        // libpq shows a line the server closed while idle (once the close has arrived, which
+        // may come after the session left the server's list); the ODBC driver shows nothing
+        // until a command meets the loss.
         const bool seenIdle = text.startsWith("Provider=PostgreSQL");
 
-        // Outside a transaction: the next command runs on a new link (through ODBC, the one
-        // after the command that met the loss).
+        // Outside a transaction: the next command runs on a new link (or the one after the
+        // command that met the loss).
         dropLink();
-        if (!seenIdle) {
-            EXPECT_EQ(insert(0).number, errors::ConnectionLost);
+        const Failure first = insert(0);
+        if (seenIdle) {
+            EXPECT_TRUE(first.number == 0 || first.number == errors::ConnectionLost)
+                << first.description.toStdString();
+        } else {
+            EXPECT_EQ(first.number, errors::ConnectionLost);
         }
         EXPECT_EQ(insert(1).number, 0);
 
@@ -196,7 +201,7 @@ TEST_F(OnPrivateServer, TransactionOpenAtTheLossIsNeverReplayed) {
         EXPECT_EQ(insert(8).number, 0);
 
         Recordset rows;
-        rows.open("SELECT n FROM lost_tx ORDER BY n", admin);
+        rows.open("SELECT n FROM lost_tx WHERE n > 0 ORDER BY n", admin);
         QStringList kept;
         for (; !rows.eof(); rows.moveNext()) kept << rows.field("n").text();
         EXPECT_EQ(kept, (QStringList{"1", "5", "8"}));
