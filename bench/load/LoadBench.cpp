@@ -407,7 +407,7 @@ std::map<std::string, Tally> runContender(const std::function<std::unique_ptr<Cl
             return std::chrono::duration<double>(t - shared.failedAt).count();
         };
         std::printf(
-            "failed operations: %ld in flight when the primary stopped, %ld started "
+            "failed operations: %ld started before the primary was gone (in flight), %ld started "
             "before the standby took writes, %ld started after\n",
             shared.inFlight, shared.beforePromoted, shared.afterPromoted);
         std::printf(
