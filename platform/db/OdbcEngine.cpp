@@ -10,7 +10,7 @@
 // command is cancelled (SQLCancel, from yet another thread, since it may block too) and given a
 // short grace; a driver still silent then has the connection given up as lost, and its thread
 // frees the handles whenever the driver lets go. The driver manager may serialise every call of
-// the process (unixODBC's Threading=3, its default), so a driver stuck on one connection can
+// the process (unixODBC at Threading level 3), so a driver stuck on one connection can
 // hold up the opening of another: that opening fails at its own bound.
 //
 // A failure that the driver reports as a broken link, or after which SQL_ATTR_CONNECTION_DEAD
