@@ -20,6 +20,13 @@
 // A connection belongs to the thread that opens it: it and its record sets are used on that
 // thread only; cancel() and openLike() are the exceptions their comments name. A debug build
 // stops with an assertion when another thread runs a command on it.
+//
+// A lost link (the server went away, or stopped answering) fails the command that met the loss
+// with -2146824579; the next command opens the link again with the same settings (through the
+// same host list, trying for up to Connect Timeout) and runs. A link that the server closed while
+// the connection was idle (PostgreSQL) is opened again before the next command, which then runs.
+// A transaction that was open at the loss is not replayed: its commands fail with -2146824579
+// until the caller ends it (ROLLBACK succeeds, COMMIT fails, since the server undid the work).
 
 #include "platform/Export.h"
 #include "platform/db/Error.h"

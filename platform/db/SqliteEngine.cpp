@@ -179,6 +179,8 @@ public:
         return sqlite3_changes64(db_);
     }
 
+    bool inTransaction() const override { return !sqlite3_get_autocommit(db_); }
+
     // SQLite's interrupt is safe from any thread while the handle is open, and touches only the
     // statements running at the time.
     void cancel() override { sqlite3_interrupt(db_); }
