@@ -6,6 +6,9 @@
 // Every failure raises Error (see Error.h for the numbers). No value of the connection string,
 // nor the user name or password given to open(), appears in a failure's description (each is
 // masked as ****); this layer writes no log.
+//
+// Thread: a connection, and the record sets opened on it, are used by one thread at a time (as a
+// rule the thread that opened it); separate connections may work on separate threads at once.
 
 #include "platform/Export.h"
 #include "platform/db/ConnectionString.h"

@@ -1,6 +1,8 @@
 #pragma once
 // Cursor and lock types of a record set, numbered as the classic data-access library numbers them.
 // The rows are a client-side snapshot whatever the types; they are kept as asked for.
+//
+// Thread: values; any thread.
 
 namespace platform::db {
 

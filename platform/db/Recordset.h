@@ -3,6 +3,8 @@
 // static snapshot: later changes to the database are not seen), walked with a current-row
 // position. Fields are found by name without regard to letter case and read as text, number or
 // boolean, with null. Every failure raises Error (see Error.h).
+//
+// Thread: a record set is used by one thread at a time, the thread that uses its connection.
 
 #include "platform/Export.h"
 #include "platform/db/Connection.h"

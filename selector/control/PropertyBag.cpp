@@ -18,35 +18,69 @@ QVariant inTypeOf(const QVariant& stored, const QVariant& defaultValue) {
 }
 }  // namespace
 
-SettingsPropertyBag::SettingsPropertyBag(QSettings& settings, QString group)
-    : settings_(settings), group_(std::move(group)) {}
+// --- A QSettings group ------------------------------------------------------------------------
+
+struct SettingsPropertyBag::Private {
+    QSettings& settings;
+    QString group;
+};
+
+SettingsPropertyBag::SettingsPropertyBag(QSettings& settings, const QString& group)
+    : d(std::make_unique<Private>(Private{settings, group})) {}
+
+SettingsPropertyBag::~SettingsPropertyBag() = default;
 
 QVariant SettingsPropertyBag::read(const QString& key, const QVariant& defaultValue) const {
-    const QString path = group_ + QLatin1Char('/') + key;
-    if (!settings_.contains(path)) return defaultValue;
-    return inTypeOf(settings_.value(path), defaultValue);
+    const QString path = d->group + QLatin1Char('/') + key;
+    if (!d->settings.contains(path)) return defaultValue;
+    return inTypeOf(d->settings.value(path), defaultValue);
 }
 
 void SettingsPropertyBag::write(const QString& key, const QVariant& value,
                                 const std::optional<QVariant>& defaultValue) {
-    const QString path = group_ + QLatin1Char('/') + key;
+    const QString path = d->group + QLatin1Char('/') + key;
     if (defaultValue && equalsDefault(value, *defaultValue))
-        settings_.remove(path);
+        d->settings.remove(path);
     else
-        settings_.setValue(path, value);
+        d->settings.setValue(path, value);
 }
 
+// --- A map ------------------------------------------------------------------------------------
+
+struct MapPropertyBag::Private {
+    QVariantMap values;
+};
+
+MapPropertyBag::MapPropertyBag() : d(std::make_unique<Private>()) {}
+
+MapPropertyBag::MapPropertyBag(const QVariantMap& values)
+    : d(std::make_unique<Private>(Private{values})) {}
+
+MapPropertyBag::MapPropertyBag(const MapPropertyBag& other)
+    : PropertyBag(), d(std::make_unique<Private>(*other.d)) {}
+
+MapPropertyBag& MapPropertyBag::operator=(const MapPropertyBag& other) {
+    *d = *other.d;
+    return *this;
+}
+
+MapPropertyBag::~MapPropertyBag() = default;
+
 QVariant MapPropertyBag::read(const QString& key, const QVariant& defaultValue) const {
-    const auto it = values_.constFind(key);
-    return it == values_.cend() ? defaultValue : inTypeOf(*it, defaultValue);
+    const auto it = d->values.constFind(key);
+    return it == d->values.cend() ? defaultValue : inTypeOf(*it, defaultValue);
 }
 
 void MapPropertyBag::write(const QString& key, const QVariant& value,
                            const std::optional<QVariant>& defaultValue) {
     if (defaultValue && equalsDefault(value, *defaultValue))
-        values_.remove(key);
+        d->values.remove(key);
     else
-        values_.insert(key, value);
+        d->values.insert(key, value);
+}
+
+const QVariantMap& MapPropertyBag::values() const {
+    return d->values;
 }
 
 }  // namespace brelux

@@ -6,7 +6,7 @@
 #include "platform/animation/ClipPlayer.h"
 #include "platform/db/Error.h"
 #include "selector/control/ControlPictures.h"
-#include "selector/shared/SharedState.h"
+#include "selector/shared/SharedState_p.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -14,6 +14,9 @@
 // ContReg is read-only: setContReg always throws ControlError, 387 in design mode (set by the
 // host's form designer through setDesignMode) and 382 otherwise; through Qt's property system the
 // write returns false. The value stays.
+//
+// Thread: the GUI thread, as every widget: a control is created, used and destroyed on the thread
+// of the application object, and so are the library values it shares (SharedState.h).
 
 #include "platform/db/Connection.h"
 #include "selector/control/ControlError.h"
@@ -38,7 +41,7 @@ class BRELUX_EXPORT ZiredBrelux : public QWidget {
     Q_CLASSINFO("ClassID", BRELUX_CLASS_ID)
     Q_CLASSINFO("InterfaceID", BRELUX_INTERFACE_ID)
     Q_CLASSINFO("EventsID", BRELUX_EVENTS_ID)
-    Q_CLASSINFO("Version", BRELUX_VERSION)
+    Q_CLASSINFO("Version", BRELUX_TYPELIB_VERSION)
 
     // In interface order.
     Q_PROPERTY(bool Enabled READ Enabled WRITE setEnabled)

@@ -2,7 +2,7 @@
 
 #include "common/WindowPlacement.h"
 #include "platform/db/Error.h"
-#include "selector/shared/SharedState.h"
+#include "selector/shared/SharedState_p.h"
 
 #include <QEvent>
 #include <QHeaderView>

@@ -5,13 +5,13 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
-#include "platform/ui/UiService.h"
 #include "selector/control/ZiredBrelux.h"
-#include "selector/shared/SharedState.h"
+#include "selector/shared/SharedState_p.h"
 #include "selector/windows/FrmBusca.h"
 #include "selector/windows/frmClientes.h"
 #include "tests/selector/control/ControlParts.h"
 #include "tests/support/DbEngines.h"
+#include "tests/support/ui/ScriptedUiService.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -2,8 +2,9 @@
 
 #include "selector/control/FormLoader.h"
 #include "selector/control/ZiredBrelux.h"
-#include "selector/shared/SharedState.h"
+#include "selector/shared/SharedState_p.h"
 #include "tests/selector/control/ControlParts.h"
+#include "tests/support/ui/ScriptedUiService.h"
 
 #include <QBuffer>
 #include <QComboBox>
