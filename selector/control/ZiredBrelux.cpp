@@ -86,7 +86,9 @@ void ZiredBreluxPrivate::buildParts() {
     tdbChave_->setObjectName(QStringLiteral("tdbChave"));
     place(tdbChave_, 2880, 240, 3720, 315);
 
-    fraResultado_ = new QGroupBox(ZiredBrelux::kDesignCaption, fraSeleciona_);
+    // Shown as a loaded control with neither "Caption", "Nome" nor "Docto" saved shows them; the
+    // design texts are a designer's (initProperties).
+    fraResultado_ = new QGroupBox(ZiredBrelux::kDefaultCaption, fraSeleciona_);
     fraResultado_->setObjectName(QStringLiteral("fraResultado"));
     {
         QPalette palette = fraResultado_->palette();
@@ -97,11 +99,11 @@ void ZiredBreluxPrivate::buildParts() {
 
     lblNomeCaption_ = caption(QStringLiteral("Nome:"), fraResultado_);
     place(lblNomeCaption_, 120, 240, 615, 255);
-    lblNome_ = valueLabel(QStringLiteral("lblNome"), ZiredBrelux::kDesignNome, fraResultado_);
+    lblNome_ = valueLabel(QStringLiteral("lblNome"), QString(), fraResultado_);
     place(lblNome_, 720, 240, 5655, 315);
     lblDoctoCaption_ = caption(QStringLiteral("Docto:"), fraResultado_);
     place(lblDoctoCaption_, 120, 600, 615, 255);
-    lblCNPJ_ = valueLabel(QStringLiteral("lblCNPJ"), ZiredBrelux::kDesignDocto, fraResultado_);
+    lblCNPJ_ = valueLabel(QStringLiteral("lblCNPJ"), QString(), fraResultado_);
     place(lblCNPJ_, 720, 600, 1815, 315);
     lblCidadeCaption_ = caption(QStringLiteral("Cidade/UF:"), fraResultado_);
     place(lblCidadeCaption_, 2640, 600, 855, 255);
@@ -490,6 +492,10 @@ const std::vector<ZiredBreluxPrivate::SavedProperty>& ZiredBreluxPrivate::savedP
 }
 
 void ZiredBrelux::initProperties() {
+    // A control newly placed in a design shows the design texts until they are edited.
+    d->fraResultado_->setTitle(kDesignCaption);
+    d->lblNome_->setText(kDesignNome);
+    d->lblCNPJ_->setText(kDesignDocto);
     d->tabela_.clear();
     d->condicao_.clear();
     d->fileAvi_.clear();

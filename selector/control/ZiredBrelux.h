@@ -75,7 +75,9 @@ class BRELUX_EXPORT ZiredBrelux : public QWidget {
     Q_PROPERTY(quint32 BackColor READ BackColor WRITE setBackColor)
 
 public:
-    // The design texts a new control shows.
+    // The design texts of a control newly placed in a design (initProperties). A control created
+    // in code, or loaded from a design that lacks these keys, shows the empty texts and
+    // kDefaultCaption.
     static inline const QString kDesignCaption = QStringLiteral("Propriedade CAPTION");
     static inline const QString kDesignNome = QStringLiteral("Propriedade NOME");
     static inline const QString kDesignDocto = QStringLiteral("Propriedade CNPJ");
@@ -168,8 +170,8 @@ public:
     Q_INVOKABLE qint32 setPropertyByDispatchId(qint32 dispatchId, const QVariant& value);
     static QString errorDescription(qint32 number);
 
-    // The host's notifications: a new control placed in a design; a saved control loaded; the
-    // design saved.
+    // The host's notifications: a new control placed in a design (it then shows the design
+    // texts); a saved control loaded; the design saved.
     void initProperties();
     void readProperties(const PropertyBag& bag);
     void writeProperties(PropertyBag& bag);

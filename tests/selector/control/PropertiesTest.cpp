@@ -218,11 +218,21 @@ TEST_F(Properties, KeysOrderAndDefaultsOfReadingAndWriting) {
     }
 }
 
-TEST_F(Properties, ANewControlKeepsItsDesignTextsAndAMissingCaptionIsTheDefault) {
+// A control made in code shows what a loaded control without "Caption", "Nome" and "Docto" shows;
+// the design texts are for a control placed in a design, whose saved design keeps them.
+TEST_F(Properties, DesignTextsOnlyInADesign) {
+    ZiredBrelux loaded(&host);
+    loaded.readProperties(brelux::MapPropertyBag({{"Tabela", "clifor"}}));
+    for (const ZiredBrelux* c : std::initializer_list<const ZiredBrelux*>{control, &loaded}) {
+        EXPECT_EQ(c->Caption(), "Cliente/Fornecedor");
+        EXPECT_EQ(c->Nome(), "");
+        EXPECT_EQ(c->Docto(), "");
+    }
+
+    control->initProperties();
     EXPECT_EQ(control->Caption(), "Propriedade CAPTION");
     EXPECT_EQ(control->Nome(), "Propriedade NOME");
     EXPECT_EQ(control->Docto(), "Propriedade CNPJ");
-    control->initProperties();
     brelux::MapPropertyBag bag;
     control->writeProperties(bag);
     // Only what differs from the defaults is stored, and "Conex" always.
@@ -235,10 +245,6 @@ TEST_F(Properties, ANewControlKeepsItsDesignTextsAndAMissingCaptionIsTheDefault)
     EXPECT_EQ(fresh.Caption(), "Propriedade CAPTION");
     EXPECT_EQ(fresh.Nome(), "Propriedade NOME");
     EXPECT_EQ(fresh.Docto(), "Propriedade CNPJ");
-
-    ZiredBrelux withoutCaption(&host);
-    withoutCaption.readProperties(brelux::MapPropertyBag({{"Nome", "X"}}));
-    EXPECT_EQ(withoutCaption.Caption(), "Cliente/Fornecedor");
 }
 
 TEST_F(Properties, ReadingGoesThroughNoSetter) {
