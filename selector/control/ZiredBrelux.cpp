@@ -528,9 +528,13 @@ bool ZiredBrelux::eventFilter(QObject* watched, QEvent* event) {
                 d->tdbChave_GotFocus();
                 break;
             case QEvent::FocusOut: {
-                // Another window coming up (a box, the results window) is no leaving of the box.
+                // Another window coming up (a box, the results window) is no leaving of the box;
+                // nor is the focus moving to the control's own mode list: the clerk is changing
+                // the mode, and the search waits for Enter or for leaving to anything else. (The
+                // focus widget is already the new one when the old one hears of it.)
                 const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-                if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+                    QApplication::focusWidget() != d->cmbModo_)
                     d->tdbChave_LostFocus();
                 break;
             }
