@@ -510,8 +510,9 @@ void ZiredBrelux::initProperties() {
 }
 
 void ZiredBrelux::readProperties(const PropertyBag& bag) {
+    // A bag of the host's own may give any value back: one that does not fit reads as the default.
     for (const ZiredBreluxPrivate::SavedProperty& p : ZiredBreluxPrivate::savedProperties())
-        p.set(*d, bag.read(QLatin1String(p.key), p.readDefault));
+        p.set(*d, inTypeOf(bag.read(QLatin1String(p.key), p.readDefault), p.readDefault));
 }
 
 void ZiredBrelux::writeProperties(PropertyBag& bag) {
