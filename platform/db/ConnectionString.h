@@ -27,15 +27,13 @@
 //   unterminated brace, an empty string or a bad number is a malformed string (-2146825287);
 //   an unknown provider is -2146824582. Descriptions name a position, never a name or a value
 //   from the string.
-//
-// Thread: functions without state; any thread.
+
+#include "platform/db/Types.h"
 
 #include <QString>
 #include <QStringList>
 
 namespace platform::db {
-
-enum class Provider { SQLite, PostgreSQL, Odbc };
 
 struct ConnectionSettings {
     Provider provider = Provider::SQLite;

@@ -2,8 +2,6 @@
 // The rows of a record set, held compactly: every row is one record in large shared blocks, made of
 // a width byte, the end offset of each cell (2 bytes when the row's text is under 32 KiB, else 4;
 // the top bit marks a null) and the cells' bytes. No object per cell, no reallocation of text.
-//
-// Thread: the thread of the record set that holds the rows.
 
 #include <QByteArrayView>
 
