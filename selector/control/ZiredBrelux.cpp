@@ -21,6 +21,13 @@ namespace brelux {
 
 namespace {
 
+// The class's texts, copied at compile time: the library itself uses none of its constants at run
+// time, so that they stay constants of the headers and no symbol of the library.
+constexpr QLatin1StringView designCaption = ZiredBrelux::kDesignCaption;
+constexpr QLatin1StringView designNome = ZiredBrelux::kDesignNome;
+constexpr QLatin1StringView designDocto = ZiredBrelux::kDesignDocto;
+constexpr QLatin1StringView defaultCaption = ZiredBrelux::kDefaultCaption;
+
 // The control's colours (OLE colours are 0x00BBGGRR).
 const QColor kValueBackground(0xFF, 0xFF, 0xC0);  // &H00C0FFFF, light yellow
 const QColor kDarkBlue(0x00, 0x00, 0xC0);         // &H00C00000
@@ -88,7 +95,7 @@ void ZiredBreluxPrivate::buildParts() {
 
     // Shown as a loaded control with neither "Caption", "Nome" nor "Docto" saved shows them; the
     // design texts are a designer's (initProperties).
-    fraResultado_ = new QGroupBox(ZiredBrelux::kDefaultCaption, fraSeleciona_);
+    fraResultado_ = new QGroupBox(defaultCaption, fraSeleciona_);
     fraResultado_->setObjectName(QStringLiteral("fraResultado"));
     {
         QPalette palette = fraResultado_->palette();
@@ -446,7 +453,7 @@ const std::vector<ZiredBreluxPrivate::SavedProperty>& ZiredBreluxPrivate::savedP
          [](Z& z, const QVariant& v) { z.lblCNPJ_->setText(v.toString()); }},
         {"ContReg", qint32(0), qint32(0), [](Z& z) -> QVariant { return z.contReg_; },
          [](Z& z, const QVariant& v) { z.contReg_ = v.toInt(); }},
-        {"Caption", ZiredBrelux::kDefaultCaption, ZiredBrelux::kDefaultCaption,
+        {"Caption", QString(defaultCaption), QString(defaultCaption),
          [](Z& z) -> QVariant { return z.fraResultado_->title(); },
          [](Z& z, const QVariant& v) { z.fraResultado_->setTitle(v.toString()); }},
         {"BackColor", ZiredBrelux::kButtonFace, ZiredBrelux::kButtonFace,
@@ -493,9 +500,9 @@ const std::vector<ZiredBreluxPrivate::SavedProperty>& ZiredBreluxPrivate::savedP
 
 void ZiredBrelux::initProperties() {
     // A control newly placed in a design shows the design texts until they are edited.
-    d->fraResultado_->setTitle(kDesignCaption);
-    d->lblNome_->setText(kDesignNome);
-    d->lblCNPJ_->setText(kDesignDocto);
+    d->fraResultado_->setTitle(designCaption);
+    d->lblNome_->setText(designNome);
+    d->lblCNPJ_->setText(designDocto);
     d->tabela_.clear();
     d->condicao_.clear();
     d->fileAvi_.clear();

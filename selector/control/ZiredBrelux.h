@@ -78,11 +78,11 @@ public:
     // The design texts of a control newly placed in a design (initProperties). A control created
     // in code, or loaded from a design that lacks these keys, shows the empty texts and
     // kDefaultCaption.
-    static inline const QString kDesignCaption = QStringLiteral("Propriedade CAPTION");
-    static inline const QString kDesignNome = QStringLiteral("Propriedade NOME");
-    static inline const QString kDesignDocto = QStringLiteral("Propriedade CNPJ");
+    static constexpr QLatin1StringView kDesignCaption{"Propriedade CAPTION"};
+    static constexpr QLatin1StringView kDesignNome{"Propriedade NOME"};
+    static constexpr QLatin1StringView kDesignDocto{"Propriedade CNPJ"};
     // The caption a saved design without one shows.
-    static inline const QString kDefaultCaption = QStringLiteral("Cliente/Fornecedor");
+    static constexpr QLatin1StringView kDefaultCaption{"Cliente/Fornecedor"};
     // The system's button-face colour as an OLE colour.
     static constexpr quint32 kButtonFace = 0x8000000F;
 
