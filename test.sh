@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer,
 # checks libBrelux's ABI against its baseline, starts a throwaway PostgreSQL on loopback, runs
-# every test and exits non-zero when one failed.
+# every test and exits non-zero when one failed; then builds and checks the Debian packages.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -37,3 +37,7 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$build" --output-on-failure -j2
+
+# The Debian packages: built from a Release build, checked by lintian, and a host program built
+# against the library's packages and run.
+scripts/check-packages.sh build/package

@@ -27,7 +27,9 @@ cmake --build "$build" --target Brelux >/dev/null
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/brelux-abi.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-cmake --install "$build" --component Brelux --prefix "$work/prefix" >/dev/null
+for component in runtime development; do
+  cmake --install "$build" --component "$component" --prefix "$work/prefix" >/dev/null
+done
 library=$(find "$work/prefix" -name 'libBrelux.so.*.*.*' -type f | head -n 1)
 
 # Only the types of the public headers count; nothing that depends on this machine's paths, on

@@ -21,6 +21,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
@@ -67,6 +69,9 @@ bench::BaselineRun cApi(sqlite3* db, const QByteArray& sql, const QByteArray& va
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The results window remembers its size in the user's settings store: one of the run's own.
+    const QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
     bench::quietOffscreenWarnings();
     long parties = 1000000;
     int rounds = 15;

@@ -18,7 +18,7 @@ struct KindCase {
     const char* usuario;
     const char* senha;
     const char* servidor;
-    const char* conexao;         // the assembled connection string
+    const char* conexao;         // the assembled connection string; <QV>: the launcher's folder
     const char* servidorDepois;  // the server field afterwards
 };
 
@@ -37,7 +37,8 @@ TEST_P(MontaConexaoCase, AssemblesTheStringForTheKind) {
     QString servidor = QString::fromUtf8(GetParam().servidor);
     qv::MontaConexao(t.ctx, QString::fromUtf8(GetParam().usuario),
                      QString::fromUtf8(GetParam().senha), servidor);
-    EXPECT_EQ(t.ctx.strConexao, QString::fromUtf8(GetParam().conexao));
+    EXPECT_EQ(t.ctx.strConexao,
+              QString::fromUtf8(GetParam().conexao).replace("<QV>", t.ctx.programFolder));
     EXPECT_EQ(servidor, QString::fromUtf8(GetParam().servidorDepois));
     EXPECT_EQ(t.ctx.strSql, QString::fromUtf8(GetParam().banco).trimmed());
     EXPECT_FALSE(t.ctx.cnConexao);  // assembling opens nothing
@@ -47,8 +48,9 @@ TEST_P(MontaConexaoCase, AssemblesTheStringForTheKind) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, MontaConexaoCase,
     ::testing::Values(
+        // A relative database file lies in the launcher's folder.
         KindCase{"AccessWholeAndServerEmptied", "Access", "ana", "Senha1", "BETA",
-                 "Provider=SQLite;Data Source=empresa.db", ""},
+                 "Provider=SQLite;Data Source={<QV>/empresa.db}", ""},
         KindCase{"SqlServerPutsTheServerBetween", "SQLServer", "ana", "Senha1", "ALFA",
                  "Data Source=ALFA;Initial Catalog=X", "ALFA"},
         KindCase{"SqlServerKeepsTheServerAsTyped", "SQLServer", "ana", "x", " ALFA ",

@@ -3,6 +3,8 @@
 // the same server through its ODBC driver (kind "SQLServer", the way a server database is reached).
 
 #include "SigninFixture.h"
+#include "common/suite/Session.h"
+#include "launcher/core/Published.h"
 #include "launcher/modules/frmMain2.h"
 #include "launcher/signin/frmLogin.h"
 #include "platform/animation/ClipPlayer.h"
@@ -194,6 +196,30 @@ TEST_P(SignIn, PublishesTheUserAndClosesWithTheConnectionOpen) {
     EXPECT_EQ(published("supervisor"), "True");
 }
 
+// A module program beside the launcher's folder reads, through the suite session, the user the
+// sign-in published and the connection it opened, and opens that database too; once the launcher
+// has ended, nobody.
+TEST_P(SignIn, AModuleReadsWhatTheSignInPublished) {
+    MAKE_DATABASE(kUsers);
+    signIn("bia", "b");
+    ASSERT_TRUE(t.ctx.blnLogado);
+    suite::Session module(suite::Session::launcherFolderBeside(t.suiteRoot + "/cadastros"),
+                          t.settings.folder());
+    EXPECT_EQ(module.launcherFolder(), t.ctx.programFolder);
+    EXPECT_TRUE(module.isSignedIn());
+    EXPECT_EQ(module.user(), "bia");
+    EXPECT_EQ(module.password(), "b");
+    EXPECT_EQ(module.server(), published("servidor"));
+    EXPECT_TRUE(module.isSupervisor());
+    EXPECT_EQ(module.connectionString(), t.ctx.strConexao);
+    EXPECT_EQ(module.openConnection()->state(), platform::db::State::Open);
+
+    qv::clearPublished(t.ctx);
+    module.refresh();
+    EXPECT_FALSE(module.isSignedIn());
+    EXPECT_EQ(module.user(), "");
+}
+
 TEST_P(SignIn, UnknownUserLeavesTheConnectionClosed) {
     MAKE_DATABASE(kUsers);
     qv::frmLogin& d = signIn("zeca", "x");
@@ -360,6 +386,36 @@ TEST_P(SignIn, AConnectionThatCannotOpenIsTheGeneralFailure) {
     EXPECT_FALSE(d.AnimLogin->isVisible());
     EXPECT_FALSE(t.ctx.blnLogado);
     EXPECT_EQ(published("tConectado"), "<unset>");
+}
+
+// A connection value that fills the 99 characters a configuration read sees may have been cut
+// (a database file deep in the folder tree, say): the failure's description says so. One
+// character less is a value seen whole.
+class ConnectionValue : public SigninFixture {};
+
+TEST_F(ConnectionValue, OneOf99CharactersMayHaveBeenCut) {
+    const QString note =
+        "O valor da chave \"Access\" da seção [Conexao] tem 99 caracteres, o máximo que se lê da "
+        "configuração: pode ter sido cortado.";
+    for (const int length : {98, 99, 130}) {
+        SCOPED_TRACE(length);
+        t.ui.clear();
+        const QByteArray value = ("Provider=SQLite;Data Source=" + t.dir.path() + "/")
+                                     .toUtf8()
+                                     .leftJustified(length - 3, 'x') +
+                                 ".db";
+        ASSERT_EQ(value.size(), length);
+        writeIni("Banco=Access\r\nAccess=" + value + "\r\n");
+        qv::frmLogin dialog(t.ctx);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QTest::keyClicks(dialog.TDBUserName, "ana");
+        QTest::mouseClick(dialog.cmdOk_login, Qt::LeftButton);
+        ASSERT_EQ(t.ui.boxes().size(), 1u);
+        const BoxRecord& box = t.ui.boxes()[0];
+        EXPECT_EQ(box.title, "Login Banco Dados");
+        EXPECT_EQ(box.text.contains(note), length >= 99) << box.text.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SignIn,
