@@ -3,6 +3,7 @@
 // checks that each does what its header says.
 
 #include "brelux/version.h"
+#include "common/suite/Session.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -351,6 +353,51 @@ void forms() {
     check(!loader.load(&broken) && !loader.errorString().isEmpty(), "a broken form says why");
 }
 
+// A suite as the launcher lays it out and signs in: <root>/QV/qv.ini naming the company database,
+// and the launcher's publication in the settings store; the module in <root>/cadastros.
+void session(const QString& folder) {
+    const QString root = folder + QStringLiteral("/suite");
+    QDir().mkpath(root + QStringLiteral("/QV"));
+    QDir().mkpath(root + QStringLiteral("/dados"));
+    QDir().mkpath(folder + QStringLiteral("/settings"));
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    write(root + QStringLiteral("/dados/empresa.db"), {});
+    write(
+        root + QStringLiteral("/QV/qv.ini"),
+        "[Conexao]\r\nBanco=Access\r\nAccess=Provider=SQLite;Data Source=../dados/empresa.db\r\n");
+    write(folder + QStringLiteral("/settings/Logado.ini"),
+          "[Geral]\ntprincipal=True\ntConectado=True\nusuario=ana\nsenha=Ana2024\nservidor=\n"
+          "supervisor=False\n");
+
+    suite::Session module(suite::Session::launcherFolderBeside(root + QStringLiteral("/cadastros")),
+                          folder + QStringLiteral("/settings"));
+    module.refresh();
+    check(module.launcherFolder() == root + QStringLiteral("/QV") &&
+              module.settingsFolder() == folder + QStringLiteral("/settings") &&
+              module.configFile() == root + QStringLiteral("/QV/qv.ini"),
+          "the suite session finds the launcher's folder and configuration");
+    check(module.isLauncherRunning() && module.isSignedIn() &&
+              module.user() == QStringLiteral("ana") &&
+              module.password() == QStringLiteral("Ana2024") && module.server().isEmpty() &&
+              !module.isSupervisor(),
+          "the suite session reads who the launcher signed in");
+    check(module.databaseKind() == QStringLiteral("Access") &&
+              module.configValue(QStringLiteral("Conexao"), QStringLiteral("Banco")) ==
+                  QStringLiteral("Access") &&
+              module.connectionString().contains(QStringLiteral("empresa.db")),
+          "the suite session assembles the connection");
+    try {
+        const std::unique_ptr<platform::db::Connection> connection = module.openConnection();
+        check(connection->state() == platform::db::State::Open,
+              "the suite session opens the company connection");
+    } catch (const platform::db::Error& e) {
+        check(false, qPrintable(e.description()));
+    }
+}
+
 void uiServices(int argc) {
     platform::QtUiService qt(QStringLiteral("Host"));
     qt.setPointer(platform::MousePointer::Hourglass);
@@ -389,6 +436,7 @@ int main(int argc, char** argv) {
         check(false, qPrintable(e.description()));
     }
     forms();
+    session(dir.path());
     uiServices(argc);
 
     brelux::setUi(nullptr);
