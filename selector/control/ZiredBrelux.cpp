@@ -21,12 +21,13 @@ namespace brelux {
 
 namespace {
 
-// The class's texts, copied at compile time: the library itself uses none of its constants at run
+// The class's constants, copied at compile time: the library itself uses none of them at run
 // time, so that they stay constants of the headers and no symbol of the library.
 constexpr QLatin1StringView designCaption = ZiredBrelux::kDesignCaption;
 constexpr QLatin1StringView designNome = ZiredBrelux::kDesignNome;
 constexpr QLatin1StringView designDocto = ZiredBrelux::kDesignDocto;
 constexpr QLatin1StringView defaultCaption = ZiredBrelux::kDefaultCaption;
+constexpr quint32 buttonFace = ZiredBrelux::kButtonFace;
 
 // The control's colours (OLE colours are 0x00BBGGRR).
 const QColor kValueBackground(0xFF, 0xFF, 0xC0);  // &H00C0FFFF, light yellow
@@ -456,7 +457,7 @@ const std::vector<ZiredBreluxPrivate::SavedProperty>& ZiredBreluxPrivate::savedP
         {"Caption", QString(defaultCaption), QString(defaultCaption),
          [](Z& z) -> QVariant { return z.fraResultado_->title(); },
          [](Z& z, const QVariant& v) { z.fraResultado_->setTitle(v.toString()); }},
-        {"BackColor", ZiredBrelux::kButtonFace, ZiredBrelux::kButtonFace,
+        {"BackColor", QVariant(buttonFace), QVariant(buttonFace),
          [](Z& z) -> QVariant { return z.backColor_; },
          [](Z& z, const QVariant& v) {
              z.backColor_ = v.toUInt();
