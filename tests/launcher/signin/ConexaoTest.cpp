@@ -1,6 +1,7 @@
 #include "launcher/signin/Conexao.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/Recordset.h"
 #include "tests/support/LauncherTestContext.h"
 #include "tests/support/TestSupport.h"
 
@@ -106,6 +107,31 @@ TEST(AbreConexao, CreatesOnFirstUseAndReopensWithTheNewString) {
     EXPECT_EQ(cn->state(), platform::db::State::Open);
     EXPECT_EQ(cn->connectionString(), t.ctx.strConexao);
     EXPECT_TRUE(t.ui.boxes().empty());
+}
+
+// A server pair in the server field and the ports in the configuration: the string reaches the
+// connection whole, and the server that is down is passed over for the next one.
+TEST(AbreConexao, HostListFromTheServerFieldAndTheConfiguration) {
+    REQUIRE_PG_SERVER(pg);
+    testing_support::LauncherTestContext t;
+    t.ctx.strArquivoINI = t.ctx.programFolder + "/qv.ini";
+    const QString ports = QStringLiteral("1,%1").arg(pg.port);  // nothing listens on port 1
+    writeBytes(t.ctx.strArquivoINI,
+               ("[Conexao]\r\nBanco=SQLServer\r\nSQLServer=Provider=PostgreSQL;Host=\r\n"
+                "SQLServer1=;Port=" +
+                ports + ";Database=" + pg.database + ";User ID=" + pg.user +
+                ";Target Session Attrs=read-write\r\n")
+                   .toUtf8());
+    QString servidor = pg.host + "," + pg.host;
+    qv::MontaConexao(t.ctx, "ana", "x", servidor);
+    EXPECT_EQ(t.ctx.strConexao, "Provider=PostgreSQL;Host=" + pg.host + "," + pg.host +
+                                    ";Port=" + ports + ";Database=" + pg.database +
+                                    ";User ID=" + pg.user + ";Target Session Attrs=read-write");
+    t.ctx.strConexao += ";Password=" + pg.password;
+    qv::AbreConexao(t.ctx);
+    platform::db::Recordset rs;
+    rs.open("SELECT 1 AS um", *t.ctx.cnConexao);
+    EXPECT_EQ(rs.field("um").text(), "1");
 }
 
 }  // namespace

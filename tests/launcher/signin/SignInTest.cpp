@@ -78,10 +78,16 @@ protected:
             table = schema_ + ".usuario_system";
             if (GetParam() == DbEngine::PostgreSQL) {
                 // The schema comes with the session's options, as a company's server would give
-                // its users their own search path.
-                pgOptions_ = std::make_unique<testing_support::ScopedEnv>(
-                    "PGOPTIONS", "-c search_path=" + schema_);
-                writeIni("Banco=SQLServer\r\nSQLServer=Provider=PostgreSQL;Host=\r\n" +
+                // its users their own search path; behind a pooler, where a session's options
+                // reach no server session, with the configured string.
+                QString searchPath;
+                if (qEnvironmentVariableIsSet("QV_TEST_PG_POOLED"))
+                    searchPath = "Search Path=" + schema_ + ";";
+                else
+                    pgOptions_ = std::make_unique<testing_support::ScopedEnv>(
+                        "PGOPTIONS", "-c search_path=" + schema_);
+                writeIni("Banco=SQLServer\r\nSQLServer=Provider=PostgreSQL;" + searchPath.toUtf8() +
+                         "Host=\r\n" +
                          QString("SQLServer1=;Port=%1;Database=%2;User ID=%3;Password=%4\r\n")
                              .arg(pg->port)
                              .arg(pg->database, pg->user, pg->password)
