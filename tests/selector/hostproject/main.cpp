@@ -183,6 +183,14 @@ void companyDatabase(platform::db::Connection& cn, const QString& file) {
                        "par_descricao varchar(60))"));
     cn.execute(QStringLiteral("insert into parametros values (0, '15', '1,2,3,4,5,6')"));
     cn.execute(QStringLiteral("create table pos (pos_abrev varchar(10))"));
+    // A second session beside the first, as a worker thread would open it; a cancel with no
+    // command running leaves it usable.
+    platform::db::Connection beside;
+    beside.openLike(cn);
+    beside.cancel();
+    check(beside.execute(QStringLiteral("update pos set pos_abrev = 'x' where 1 = 0")) == 0,
+          "a connection opened like another, and a cancel");
+    beside.close();
     check(cn.state() == platform::db::State::Open &&
               cn.provider() == platform::db::Provider::SQLite && cn.mode() == 1 &&
               cn.cursorLocation() == platform::db::CursorLocation::Client &&
