@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer,
-# starts a throwaway PostgreSQL on loopback, runs every test and exits non-zero when one failed;
-# then builds and checks the Debian packages.
+# checks libBrelux's ABI against its baseline, starts a throwaway PostgreSQL on loopback, runs
+# every test and exits non-zero when one failed; then builds and checks the Debian packages.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -13,6 +13,9 @@ launch=()
 command -v ccache >/dev/null && launch=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S . -B "$build" -G Ninja "${launch[@]}" -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON >/dev/null
 cmake --build "$build"
+
+# libBrelux's ABI against its committed baseline, from a build of its own without sanitizers.
+scripts/abi.sh check
 
 # libFuzzer: a short bounded run of each fuzz target when clang is there.
 if command -v clang++ >/dev/null; then

@@ -10,7 +10,8 @@
 #include "platform/settings/SettingsStore.h"
 #include "platform/ui/UiService.h"
 #ifdef QV_K7_PROBE
-#include "platform/widgets/QuitWhenPainted.h"
+#include "tests/support/ui/QuitWhenPainted.h"
+#include "tests/support/ui/ScriptedUiService.h"
 #endif
 
 #include <QApplication>
@@ -62,7 +63,8 @@ int main(int argc, char** argv) {
 
 #ifdef QV_K7_PROBE
     // For the start-up benchmark: once the window has been painted, say "shown" and end.
-    if (qEnvironmentVariableIsSet("QV_K7_QUIT_WHEN_SHOWN")) platform::quitWhenFirstPainted(main);
+    if (qEnvironmentVariableIsSet("QV_K7_QUIT_WHEN_SHOWN"))
+        testing_support::quitWhenFirstPainted(main);
 #endif
     return app.exec();
 }

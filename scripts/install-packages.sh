@@ -3,13 +3,12 @@
 # Usage: scripts/install-packages.sh run|test
 set -euo pipefail
 
-build=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql
-       libqt6sql6-odbc libgl-dev libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
-       libpq-dev unixodbc unixodbc-dev odbc-postgresql libsqliteodbc sqlite3 fonts-dejavu-core
-       qt6-tools-dev libqt6opengl6-dev)
+build=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
+       libbenchmark-dev libsqlite3-dev libpq-dev unixodbc unixodbc-dev odbc-postgresql
+       libsqliteodbc sqlite3 fonts-dejavu-core qt6-tools-dev libqt6opengl6-dev)
 run=(xvfb xauth qt6-translations-l10n oxygen-icon-theme)
 test=(postgresql-15 postgresql-client-15 pgbouncer msmtp xvfb xauth imagemagick clang
-      oxygen-icon-theme xdotool dpkg-dev file lintian)
+      oxygen-icon-theme xdotool dpkg-dev file lintian abigail-tools)
 
 wanted=("${build[@]}")
 case "${1:-test}" in

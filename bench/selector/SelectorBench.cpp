@@ -15,8 +15,9 @@
 #include "BenchSupport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
-#include "selector/shared/SharedState.h"
+#include "selector/shared/SharedState_p.h"
 #include "selector/windows/FrmBusca.h"
+#include "tests/support/ui/ScriptedUiService.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -21,6 +21,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "selector/shared/SharedState.h"
+#include "tests/support/ui/ScriptedUiService.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -15,6 +15,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/regional/RegionalSettings.h"
+#include "tests/support/ui/ScriptedUiService.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -10,7 +10,7 @@
 // desktop session's $XDG_RUNTIME_DIR does.
 
 #include "launcher/modules/Modules.h"
-#include "platform/widgets/QuitWhenPainted.h"
+#include "tests/support/ui/QuitWhenPainted.h"
 
 #include <QApplication>
 #include <QDir>
@@ -59,7 +59,7 @@ int runBaseline(int argc, char** argv, bool texts) {
         }
         column->addWidget(new QLabel(QStringLiteral("Versão: 1.0.1"), &window));
     }
-    platform::quitWhenFirstPainted(window);
+    testing_support::quitWhenFirstPainted(window);
     window.show();
     return app.exec();
 }

@@ -1,6 +1,6 @@
 #include "launcher/modules/Modules.h"
 
-#include "platform/widgets/ButtonBar.h"
+#include "platform/buttonbar/ButtonBar.h"
 
 #include <QFileInfo>
 #include <QWidget>

@@ -4,8 +4,8 @@
 #include "launcher/core/Published.h"
 #include "launcher/core/Startup.h"
 #include "launcher/core/Text.h"
-#include "platform/widgets/ButtonBar.h"
-#include "platform/widgets/ClickableLabel.h"
+#include "platform/buttonbar/ButtonBar.h"
+#include "platform/buttonbar/ClickableLabel.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

@@ -5,7 +5,7 @@
 #include "launcher/core/AppContext.h"
 #include "launcher/modules/DialogOpeners.h"
 #include "launcher/modules/Modules.h"
-#include "platform/widgets/ButtonBar.h"
+#include "platform/buttonbar/ButtonBar.h"
 #include "platform/widgets/IconTheme.h"
 
 #include <QMainWindow>

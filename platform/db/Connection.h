@@ -17,8 +17,8 @@
 // nor the user name or password given to open(), appears in a failure's description (each is
 // masked as ****); this layer writes no log.
 //
-// A connection belongs to the thread that opens it: it and its record sets are used on that
-// thread only; cancel() and openLike() are the exceptions their comments name. A debug build
+// Thread: a connection belongs to the thread that opens it: it and its record sets are used on
+// that thread only; cancel() and openLike() are the exceptions their comments name. A debug build
 // stops with an assertion when another thread runs a command on it.
 //
 // A lost link (the server went away, or stopped answering) fails the command that met the loss

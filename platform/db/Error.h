@@ -52,6 +52,8 @@
 // Descriptions are the engine's own text where the engine produced the failure, otherwise a
 // Portuguese text of this layer, always on one line (it goes into one-line logs). No value of a
 // connection's string (nor the user name or password given to open) appears in a description.
+//
+// Thread: a value; any thread.
 
 #include "platform/Export.h"
 

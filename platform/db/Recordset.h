@@ -2,9 +2,10 @@
 // A record set: the rows of a table or of a SELECT, all fetched to the client when it opens (a
 // static snapshot: later changes to the database are not seen), walked with a current-row
 // position. Fields are found by name without regard to letter case and read as text, number or
-// boolean, with null. Every failure raises Error (see Error.h). A record set opens on the thread
-// of its connection; once open it holds its rows alone, so another thread may take it over and
-// use it from then on.
+// boolean, with null. Every failure raises Error (see Error.h).
+//
+// Thread: a record set opens on the thread of its connection; once open it holds its rows alone,
+// so another thread may take it over and use it from then on.
 
 #include "platform/Export.h"
 #include "platform/db/Connection.h"

@@ -1,6 +1,8 @@
 #pragma once
 // The small enumerations of the database layer's classes, numbered as the classic data-access
 // library numbers them.
+//
+// Thread: values; any thread.
 
 namespace platform::db {
 

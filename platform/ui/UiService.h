@@ -1,16 +1,18 @@
 #pragma once
 // Everything a window asks of the person in front of it: message boxes, the mouse pointer and file
 // or folder dialogs. Windows receive one UiService and never call QMessageBox or QFileDialog
-// themselves, so that a scripted service can answer for the person in tests.
+// themselves, so that another service can answer for the person (a test's scripted one, or a
+// host program's own).
+//
+// Thread: the GUI thread: boxes, dialogs and the pointer are shown there.
 
 #include "platform/Export.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <deque>
+#include <memory>
 #include <optional>
-#include <vector>
 
 class QWidget;
 
@@ -36,12 +38,12 @@ struct BoxRecord {
 
 class PLATFORM_EXPORT UiService {
 public:
-    explicit UiService(QString programTitle) : programTitle_(std::move(programTitle)) {}
-    virtual ~UiService() = default;
+    explicit UiService(const QString& programTitle);
+    virtual ~UiService();
     UiService(const UiService&) = delete;
     UiService& operator=(const UiService&) = delete;
 
-    const QString& programTitle() const { return programTitle_; }
+    const QString& programTitle() const;
 
     // Shows a modal box and returns the button chosen. Without a default button the first button
     // (OK or Yes) is the default.
@@ -62,13 +64,14 @@ protected:
     virtual BoxAnswer show(const BoxRecord& box) = 0;
 
 private:
-    QString programTitle_;
+    struct Private;
+    const std::unique_ptr<Private> d;
 };
 
 // The real service: QMessageBox, QFileDialog and the application's override cursor.
 class PLATFORM_EXPORT QtUiService final : public UiService {
 public:
-    using UiService::UiService;
+    explicit QtUiService(const QString& programTitle);
     ~QtUiService() override;
 
     MousePointer pointer() const override;
@@ -81,60 +84,8 @@ protected:
     BoxAnswer show(const BoxRecord& box) override;
 
 private:
-    MousePointer pointer_ = MousePointer::Default;
-};
-
-// The scripted service: answers boxes and dialogs from queues (a box with nothing queued gets its
-// default button, a dialog with nothing queued is cancelled) and records every box and dialog.
-// When a record file is given, each box is also appended to it as one line (title, icon number,
-// text with line breaks escaped), so that a test can read what another process showed.
-class ScriptedUiService final : public UiService {
-public:
-    struct DialogRecord {
-        QString kind;  // "file" or "folder"
-        QString title;
-        QString folder;
-        QString filter;
-    };
-
-    explicit ScriptedUiService(QString programTitle, QString recordFile = {});
-
-    void queueAnswer(BoxAnswer answer) { answers_.push_back(answer); }
-    // An empty text cancels the dialog.
-    void queueFileName(const QString& name) { fileNames_.push_back(name); }
-
-    const std::vector<BoxRecord>& boxes() const { return boxes_; }
-    const std::vector<DialogRecord>& dialogs() const { return dialogs_; }
-    void clear() {
-        boxes_.clear();
-        dialogs_.clear();
-    }
-    // Every pointer value set, in order.
-    const std::vector<MousePointer>& pointerHistory() const { return pointerHistory_; }
-
-    MousePointer pointer() const override { return pointer_; }
-    void setPointer(MousePointer pointer) override;
-    QString openFileName(QWidget* parent, const QString& title, const QString& folder,
-                         const QString& filter) override;
-    QString folderName(QWidget* parent, const QString& title, const QString& folder) override;
-
-    // The line format of the record file, and its reading back.
-    static QString encodeRecord(const BoxRecord& box);
-    static std::vector<BoxRecord> readRecordFile(const QString& path);
-
-protected:
-    BoxAnswer show(const BoxRecord& box) override;
-
-private:
-    QString nextFileName();
-
-    QString recordFile_;
-    std::deque<BoxAnswer> answers_;
-    std::deque<QString> fileNames_;
-    std::vector<BoxRecord> boxes_;
-    std::vector<DialogRecord> dialogs_;
-    std::vector<MousePointer> pointerHistory_;
-    MousePointer pointer_ = MousePointer::Default;
+    struct Private;
+    const std::unique_ptr<Private> d;
 };
 
 }  // namespace platform

@@ -1,13 +1,15 @@
 #pragma once
 // A failure that the control raises to its caller: only assigning the read-only ContReg fails so.
 // The number is the one hosts know from the control's run-time errors.
+//
+// Thread: a value; any thread.
 
 #include "selector/shared/BreluxExport.h"
 
 #include <QString>
 
 #include <exception>
-#include <string>
+#include <memory>
 
 namespace brelux {
 
@@ -24,19 +26,19 @@ inline constexpr qint32 TypeMismatch = -2147352571;
 
 class BRELUX_EXPORT ControlError : public std::exception {
 public:
-    ControlError(qint32 number, QString description)
-        : number_(number),
-          description_(std::move(description)),
-          what_(QStringLiteral("%1: %2").arg(number).arg(description_).toStdString()) {}
+    ControlError(qint32 number, const QString& description);
+    ControlError(const ControlError& other) noexcept;
+    ControlError& operator=(const ControlError& other) noexcept;
+    ~ControlError() override;
 
-    qint32 number() const { return number_; }
-    const QString& description() const { return description_; }
-    const char* what() const noexcept override { return what_.c_str(); }
+    qint32 number() const;
+    const QString& description() const;
+    // The number and the description, in UTF-8.
+    const char* what() const noexcept override;
 
 private:
-    qint32 number_;
-    QString description_;
-    std::string what_;
+    struct Data;
+    std::shared_ptr<const Data> d;
 };
 
 }  // namespace brelux

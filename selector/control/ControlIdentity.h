@@ -3,7 +3,10 @@
 // name, interfaces and the dispatch identifiers of its properties and events, in one table.
 //
 // The identifiers below are also the control's class information (ClassID, InterfaceID,
-// EventsID, Version), under the names Qt's ActiveX bridge reads.
+// EventsID, Version), under the names Qt's ActiveX bridge reads. The type library's version
+// (59.0) is the control's identity to its hosts, not the library's release (brelux/version.h).
+//
+// Thread: constants and functions without state; any thread.
 
 #include "selector/shared/BreluxExport.h"
 
@@ -15,7 +18,7 @@
 #define BRELUX_CLASS_ID "{58F785D0-CED1-11D5-A532-000021216C9D}"
 #define BRELUX_INTERFACE_ID "{466E2F99-C204-4815-B619-E547AA34C4DA}"
 #define BRELUX_EVENTS_ID "{C93FF088-5210-4402-BE26-4061B47443E4}"
-#define BRELUX_VERSION "59.0"
+#define BRELUX_TYPELIB_VERSION "59.0"
 
 namespace brelux {
 

@@ -27,9 +27,13 @@ QPixmap themed(const QString& name, QPixmap (*drawn)()) {
 
 }  // namespace
 
-QPixmap filterPicture() { return themed(QStringLiteral("view-filter"), drawnFilterPicture); }
+QPixmap filterPicture() {
+    return themed(QStringLiteral("view-filter"), drawnFilterPicture);
+}
 
-QPixmap keyPicture() { return themed(QStringLiteral("dialog-password"), drawnKeyPicture); }
+QPixmap keyPicture() {
+    return themed(QStringLiteral("dialog-password"), drawnKeyPicture);
+}
 
 QPixmap drawnFilterPicture() {
     QPixmap pixmap = blank();

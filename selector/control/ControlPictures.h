@@ -3,15 +3,13 @@
 // the suite's icon theme, or drawn here where the theme is missing (a funnel with a lightning
 // bolt, a key).
 
-#include "selector/shared/BreluxExport.h"
-
 #include <QPixmap>
 
 namespace brelux {
 
-BRELUX_EXPORT QPixmap filterPicture();
-BRELUX_EXPORT QPixmap keyPicture();
-BRELUX_EXPORT QPixmap drawnFilterPicture();
-BRELUX_EXPORT QPixmap drawnKeyPicture();
+QPixmap filterPicture();
+QPixmap keyPicture();
+QPixmap drawnFilterPicture();
+QPixmap drawnKeyPicture();
 
 }  // namespace brelux

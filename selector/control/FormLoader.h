@@ -3,6 +3,8 @@
 // itself: a host program needs no designer plugin at run time, and each control takes its saved
 // properties as a loaded control does (no lookup, no event, no shared copy, no mode list). Other
 // widgets are created as Qt's QUiLoader creates them.
+//
+// Thread: the GUI thread (it creates widgets).
 
 #include "selector/shared/BreluxExport.h"
 

@@ -6,7 +6,7 @@
 #include "platform/db/Recordset.h"
 #include "selector/control/SearchQuery.h"
 #include "selector/control/ZiredBrelux_p.h"
-#include "selector/shared/SharedState.h"
+#include "selector/shared/SharedState_p.h"
 #include "selector/windows/FrmBusca.h"
 #include "selector/windows/frmClientes.h"
 

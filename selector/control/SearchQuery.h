@@ -5,8 +5,6 @@
 // Whatever the user types is never part of the SQL that runs. The host's condition is SQL of the
 // host's own and goes into both forms as it is.
 
-#include "selector/shared/BreluxExport.h"
-
 #include <QString>
 #include <QVariantList>
 
@@ -27,16 +25,15 @@ inline const QString kModoFone = QStringLiteral("5-Fone");
 inline const QString kModoSemCadastro = QStringLiteral("6-Sem Cadastro");
 
 // The text without the blanks (spaces) at both ends.
-BRELUX_EXPORT QString trimBlanks(const QString& text);
+QString trimBlanks(const QString& text);
 
 // The search: enabled parties of the table, the host's condition, and the filter of the mode
 // text (an empty mode compares the document; an unknown mode, a card operator's, adds nothing).
 // Name and alias compare with like against '%' + the key in upper case + '%'.
-BRELUX_EXPORT PartyQuery searchQuery(const QString& modo, const QString& chave,
-                                     const QString& tabela, const QString& condicao);
+PartyQuery searchQuery(const QString& modo, const QString& chave, const QString& tabela,
+                       const QString& condicao);
 // The lookup by document: every party of the table (disabled ones too) holding the document
 // exactly as given, and the host's condition.
-BRELUX_EXPORT PartyQuery doctoQuery(const QString& docto, const QString& tabela,
-                                    const QString& condicao);
+PartyQuery doctoQuery(const QString& docto, const QString& tabela, const QString& condicao);
 
 }  // namespace brelux

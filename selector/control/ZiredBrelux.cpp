@@ -6,7 +6,7 @@
 #include "platform/animation/ClipPlayer.h"
 #include "platform/db/Error.h"
 #include "selector/control/ControlPictures.h"
-#include "selector/shared/SharedState.h"
+#include "selector/shared/SharedState_p.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -20,6 +20,14 @@
 namespace brelux {
 
 namespace {
+
+// The class's constants, copied at compile time: the library itself uses none of them at run
+// time, so that they stay constants of the headers and no symbol of the library.
+constexpr QLatin1StringView designCaption = ZiredBrelux::kDesignCaption;
+constexpr QLatin1StringView designNome = ZiredBrelux::kDesignNome;
+constexpr QLatin1StringView designDocto = ZiredBrelux::kDesignDocto;
+constexpr QLatin1StringView defaultCaption = ZiredBrelux::kDefaultCaption;
+constexpr quint32 buttonFace = ZiredBrelux::kButtonFace;
 
 // The control's colours (OLE colours are 0x00BBGGRR).
 const QColor kValueBackground(0xFF, 0xFF, 0xC0);  // &H00C0FFFF, light yellow
@@ -88,7 +96,9 @@ void ZiredBreluxPrivate::buildParts() {
     tdbChave_->setObjectName(QStringLiteral("tdbChave"));
     place(tdbChave_, 2880, 240, 3720, 315);
 
-    fraResultado_ = new QGroupBox(ZiredBrelux::kDesignCaption, fraSeleciona_);
+    // Shown as a loaded control with neither "Caption", "Nome" nor "Docto" saved shows them; the
+    // design texts are a designer's (initProperties).
+    fraResultado_ = new QGroupBox(defaultCaption, fraSeleciona_);
     fraResultado_->setObjectName(QStringLiteral("fraResultado"));
     {
         QPalette palette = fraResultado_->palette();
@@ -99,11 +109,11 @@ void ZiredBreluxPrivate::buildParts() {
 
     lblNomeCaption_ = caption(QStringLiteral("Nome:"), fraResultado_);
     place(lblNomeCaption_, 120, 240, 615, 255);
-    lblNome_ = valueLabel(QStringLiteral("lblNome"), ZiredBrelux::kDesignNome, fraResultado_);
+    lblNome_ = valueLabel(QStringLiteral("lblNome"), QString(), fraResultado_);
     place(lblNome_, 720, 240, 5655, 315);
     lblDoctoCaption_ = caption(QStringLiteral("Docto:"), fraResultado_);
     place(lblDoctoCaption_, 120, 600, 615, 255);
-    lblCNPJ_ = valueLabel(QStringLiteral("lblCNPJ"), ZiredBrelux::kDesignDocto, fraResultado_);
+    lblCNPJ_ = valueLabel(QStringLiteral("lblCNPJ"), QString(), fraResultado_);
     place(lblCNPJ_, 720, 600, 1815, 315);
     lblCidadeCaption_ = caption(QStringLiteral("Cidade/UF:"), fraResultado_);
     place(lblCidadeCaption_, 2640, 600, 855, 255);
@@ -459,10 +469,10 @@ const std::vector<ZiredBreluxPrivate::SavedProperty>& ZiredBreluxPrivate::savedP
          [](Z& z, const QVariant& v) { z.lblCNPJ_->setText(v.toString()); }},
         {"ContReg", qint32(0), qint32(0), [](Z& z) -> QVariant { return z.contReg_; },
          [](Z& z, const QVariant& v) { z.contReg_ = v.toInt(); }},
-        {"Caption", ZiredBrelux::kDefaultCaption, ZiredBrelux::kDefaultCaption,
+        {"Caption", QString(defaultCaption), QString(defaultCaption),
          [](Z& z) -> QVariant { return z.fraResultado_->title(); },
          [](Z& z, const QVariant& v) { z.fraResultado_->setTitle(v.toString()); }},
-        {"BackColor", ZiredBrelux::kButtonFace, ZiredBrelux::kButtonFace,
+        {"BackColor", QVariant(buttonFace), QVariant(buttonFace),
          [](Z& z) -> QVariant { return z.backColor_; },
          [](Z& z, const QVariant& v) {
              z.backColor_ = v.toUInt();
@@ -511,6 +521,10 @@ const std::vector<ZiredBreluxPrivate::SavedProperty>& ZiredBreluxPrivate::savedP
 }
 
 void ZiredBrelux::initProperties() {
+    // A control newly placed in a design shows the design texts until they are edited.
+    d->fraResultado_->setTitle(designCaption);
+    d->lblNome_->setText(designNome);
+    d->lblCNPJ_->setText(designDocto);
     d->tabela_.clear();
     d->condicao_.clear();
     d->fileAvi_.clear();
@@ -525,8 +539,9 @@ void ZiredBrelux::initProperties() {
 }
 
 void ZiredBrelux::readProperties(const PropertyBag& bag) {
+    // A bag of the host's own may give any value back: one that does not fit reads as the default.
     for (const ZiredBreluxPrivate::SavedProperty& p : ZiredBreluxPrivate::savedProperties())
-        p.set(*d, bag.read(QLatin1String(p.key), p.readDefault));
+        p.set(*d, inTypeOf(bag.read(QLatin1String(p.key), p.readDefault), p.readDefault));
 }
 
 void ZiredBrelux::writeProperties(PropertyBag& bag) {
@@ -544,9 +559,13 @@ bool ZiredBrelux::eventFilter(QObject* watched, QEvent* event) {
                 break;
             case QEvent::FocusOut: {
                 d->closeInstantList();
-                // Another window coming up (a box, the results window) is no leaving of the box.
+                // Another window coming up (a box, the results window) is no leaving of the box;
+                // nor is the focus moving to the control's own mode list: the clerk is changing
+                // the mode, and the search waits for Enter or for leaving to anything else. (The
+                // focus widget is already the new one when the old one hears of it.)
                 const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-                if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+                    QApplication::focusWidget() != d->cmbModo_)
                     d->tdbChave_LostFocus();
                 break;
             }

@@ -14,6 +14,9 @@
 // ContReg is read-only: setContReg always throws ControlError, 387 in design mode (set by the
 // host's form designer through setDesignMode) and 382 otherwise; through Qt's property system the
 // write returns false. The value stays.
+//
+// Thread: the GUI thread, as every widget: a control is created, used and destroyed on the thread
+// of the application object, and so are the library values it shares (SharedState.h).
 
 #include "platform/db/Connection.h"
 #include "selector/control/ControlError.h"
@@ -38,7 +41,7 @@ class BRELUX_EXPORT ZiredBrelux : public QWidget {
     Q_CLASSINFO("ClassID", BRELUX_CLASS_ID)
     Q_CLASSINFO("InterfaceID", BRELUX_INTERFACE_ID)
     Q_CLASSINFO("EventsID", BRELUX_EVENTS_ID)
-    Q_CLASSINFO("Version", BRELUX_VERSION)
+    Q_CLASSINFO("Version", BRELUX_TYPELIB_VERSION)
 
     // In interface order.
     Q_PROPERTY(bool Enabled READ Enabled WRITE setEnabled)
@@ -74,12 +77,14 @@ class BRELUX_EXPORT ZiredBrelux : public QWidget {
     Q_PROPERTY(bool instantSearch READ instantSearch WRITE setInstantSearch)
 
 public:
-    // The design texts a new control shows.
-    static inline const QString kDesignCaption = QStringLiteral("Propriedade CAPTION");
-    static inline const QString kDesignNome = QStringLiteral("Propriedade NOME");
-    static inline const QString kDesignDocto = QStringLiteral("Propriedade CNPJ");
+    // The design texts of a control newly placed in a design (initProperties). A control created
+    // in code, or loaded from a design that lacks these keys, shows the empty texts and
+    // kDefaultCaption.
+    static constexpr QLatin1StringView kDesignCaption{"Propriedade CAPTION"};
+    static constexpr QLatin1StringView kDesignNome{"Propriedade NOME"};
+    static constexpr QLatin1StringView kDesignDocto{"Propriedade CNPJ"};
     // The caption a saved design without one shows.
-    static inline const QString kDefaultCaption = QStringLiteral("Cliente/Fornecedor");
+    static constexpr QLatin1StringView kDefaultCaption{"Cliente/Fornecedor"};
     // The system's button-face colour as an OLE colour.
     static constexpr quint32 kButtonFace = 0x8000000F;
 
@@ -178,8 +183,8 @@ public:
     Q_INVOKABLE qint32 setPropertyByDispatchId(qint32 dispatchId, const QVariant& value);
     static QString errorDescription(qint32 number);
 
-    // The host's notifications: a new control placed in a design; a saved control loaded; the
-    // design saved.
+    // The host's notifications: a new control placed in a design (it then shows the design
+    // texts); a saved control loaded; the design saved.
     void initProperties();
     void readProperties(const PropertyBag& bag);
     void writeProperties(PropertyBag& bag);

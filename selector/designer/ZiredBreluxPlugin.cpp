@@ -4,9 +4,9 @@
 // an ordinary control. The plugin uses the Brelux library, so a host that loads forms through it
 // shares the library's values with its own controls.
 
-#include "selector/control/ControlPictures.h"
 #include "selector/control/ZiredBrelux.h"
 
+#include <QLabel>
 #include <QObject>
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
 
@@ -60,8 +60,10 @@ QString ZiredBreluxPlugin::includeFile() const {
     return QStringLiteral("selector/control/ZiredBrelux.h");
 }
 
+// The control's own key picture.
 QIcon ZiredBreluxPlugin::icon() const {
-    return QIcon(keyPicture());
+    const ZiredBrelux control;
+    return QIcon(control.findChild<QLabel*>(QStringLiteral("imgChave"))->pixmap());
 }
 
 bool ZiredBreluxPlugin::isContainer() const {

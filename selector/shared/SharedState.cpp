@@ -1,5 +1,7 @@
 #include "selector/shared/SharedState.h"
 
+#include "selector/shared/SharedState_p.h"
+
 #include "common/AccessMode.h"
 #include "platform/db/Error.h"
 

@@ -1,10 +1,12 @@
 #pragma once
-// The values that every selector of one host program shares, and the three operations the control
-// and its windows call: a table name written into SQL text, a record set opened with its failure
-// shown, and the position of a state code.
+// What every selector of one host program shares: the service that shows the library's boxes,
+// and the three operations the control and its windows call (a table name written into SQL text,
+// a record set opened with its failure shown, the position of a state code). The values behind
+// the Aux_ properties and the table qualifier are shared the same way; a host reaches them through
+// the control's properties.
 //
-// There is one of each per library in a host process; everything runs on the host's user-interface
-// thread, without locking.
+// Thread: the GUI thread. There is one of each per library in a host process, used by every
+// selector of the host without locking.
 
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -16,34 +18,6 @@
 #include <QVariantList>
 
 namespace brelux {
-
-// The walk-in party captured by the quick registration window; one value behind each Aux_ property.
-struct TipoDadosAux {
-    QString Nome;
-    QString CNPJ;  // CPF or CNPJ as typed, with its punctuation
-    QString InsEst;
-    QString Ender;
-    QString Bairro;
-    QString Cidade;
-    QString UF;
-    QString Fone;
-    qint32 Cep = 0;
-
-    bool operator==(const TipoDadosAux&) const = default;
-};
-
-struct SharedState {
-    bool eSQLAtual = false;
-    QString TabelaAtual;
-    QString SQLAtual;
-    qint32 MarcadorEscolhido = 0;
-    TipoDadosAux DadosAux;
-};
-
-// The library's one set of shared values.
-BRELUX_EXPORT SharedState& shared();
-// Back to empty texts, zeros and false (for tests; a host never needs it).
-BRELUX_EXPORT void resetShared();
 
 // The service that shows the library's boxes and sets the pointer: by default message boxes titled
 // with the host application's name; a host or a test may put its own in place (nullptr puts the

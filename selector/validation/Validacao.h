@@ -1,6 +1,9 @@
 #pragma once
 // CPF and CNPJ check digits, the masks under which documents and postal codes (CEP) are typed, and
 // the display of a stored CEP.
+//
+// Thread: checkCpf, checkCnpj and formataCep are functions without state, for any thread;
+// ValidaCPF and ValidaCNPJ, which may show a box, belong to the GUI thread.
 
 #include "selector/shared/BreluxExport.h"
 

@@ -3,7 +3,7 @@
 #include "common/WindowPlacement.h"
 #include "platform/db/Error.h"
 #include "platform/widgets/MaskedField.h"
-#include "selector/shared/SharedState.h"
+#include "selector/shared/SharedState_p.h"
 #include "selector/validation/Validacao.h"
 
 #include <QEvent>

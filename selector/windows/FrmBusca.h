@@ -8,7 +8,6 @@
 // to show the matches whole, as far as the screen allows; the designed size is its least.
 
 #include "platform/db/Recordset.h"
-#include "selector/shared/BreluxExport.h"
 #include "selector/windows/ResultsLayout.h"
 
 #include <QAbstractTableModel>
@@ -30,13 +29,13 @@ struct ColunaBusca {
     int shownAs;
     int width;
 };
-BRELUX_EXPORT const std::array<ColunaBusca, 8>& colunasBusca();
+const std::array<ColunaBusca, 8>& colunasBusca();
 
 // The rows of a record set as a read-only table: column c shows the record-set field named by the
 // c-th data field (found without regard to letter case). Cells are read from the record set when
 // the view asks for them; nothing is copied, so any number of rows opens at once. The record set
 // must stay open and unchanged while the model lives.
-class BRELUX_EXPORT ResultadoModel : public QAbstractTableModel {
+class ResultadoModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     // A data field that names no column of the record set raises platform::db::Error
@@ -60,7 +59,7 @@ private:
     std::vector<int> fields_;  // record-set field of each column
 };
 
-class BRELUX_EXPORT FrmBusca : public QDialog {
+class FrmBusca : public QDialog {
     Q_OBJECT
 public:
     // The grid shows the record set with its current row current (the first when it has none).
@@ -109,7 +108,7 @@ private:
 // Cidade, UF, Fantasia), and returns when it has closed, with MarcadorEscolhido set. The record set
 // is read in place, never copied. A data field that names no column of the record set raises
 // platform::db::Error (-2146825023) before anything is shown.
-BRELUX_EXPORT void mostraBusca(platform::db::Recordset& registros, const QStringList& camposDados,
-                               QWidget* parent);
+void mostraBusca(platform::db::Recordset& registros, const QStringList& camposDados,
+                 QWidget* parent);
 
 }  // namespace brelux

@@ -2,7 +2,7 @@
 
 #include "common/WindowPlacement.h"
 #include "platform/widgets/MaskedField.h"
-#include "selector/shared/SharedState.h"
+#include "selector/shared/SharedState_p.h"
 #include "selector/validation/Validacao.h"
 
 #include <QComboBox>

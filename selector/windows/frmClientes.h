@@ -3,8 +3,6 @@
 // shared DadosAux every time it is opened, stored back into it on OK, nothing stored when closed
 // otherwise. Nothing is written to the database.
 
-#include "selector/shared/BreluxExport.h"
-
 #include <QDialog>
 
 #include <array>
@@ -22,7 +20,7 @@ class MaskedField;
 
 namespace brelux {
 
-class BRELUX_EXPORT frmClientes : public QDialog {
+class frmClientes : public QDialog {
     Q_OBJECT
 public:
     explicit frmClientes(QWidget* parent = nullptr);
@@ -65,6 +63,6 @@ private:
 };
 
 // Shows the window modally and returns when it has closed.
-BRELUX_EXPORT void mostraCadastro(QWidget* parent);
+void mostraCadastro(QWidget* parent);
 
 }  // namespace brelux

@@ -4,6 +4,7 @@
 // starter that records instead of starting.
 
 #include "launcher/core/AppContext.h"
+#include "tests/support/ui/ScriptedUiService.h"
 
 #include <QDir>
 #include <QTemporaryDir>

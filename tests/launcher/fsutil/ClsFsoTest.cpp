@@ -1,6 +1,7 @@
 #include "launcher/fsutil/MountTable.h"
 #include "launcher/fsutil/clsFSO.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ui/ScriptedUiService.h"
 
 #include <QDir>
 #include <QFile>

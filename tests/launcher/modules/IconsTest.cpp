@@ -3,9 +3,9 @@
 
 #include "launcher/modules/Modules.h"
 #include "launcher/modules/frmMain2.h"
-#include "platform/widgets/ButtonBar.h"
+#include "platform/buttonbar/ButtonBar.h"
+#include "platform/buttonbar/ClickableLabel.h"
 #include "platform/widgets/IconTheme.h"
-#include "platform/widgets/ClickableLabel.h"
 #include "tests/support/LauncherTestContext.h"
 #include "tests/support/TestSupport.h"
 

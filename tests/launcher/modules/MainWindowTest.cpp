@@ -1,8 +1,8 @@
 #include "launcher/core/Keys.h"
 #include "launcher/modules/DialogOpeners.h"
 #include "launcher/modules/frmMain2.h"
-#include "platform/widgets/ButtonBar.h"
-#include "platform/widgets/ClickableLabel.h"
+#include "platform/buttonbar/ButtonBar.h"
+#include "platform/buttonbar/ClickableLabel.h"
 #include "tests/support/LauncherTestContext.h"
 #include "tests/support/TestSupport.h"
 

@@ -2,9 +2,10 @@
 
 #include "launcher/core/Keys.h"
 #include "launcher/modules/frmMain2.h"
-#include "platform/widgets/ButtonBar.h"
+#include "platform/buttonbar/ButtonBar.h"
 #include "tests/support/LauncherTestContext.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ui/ScriptedUiService.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

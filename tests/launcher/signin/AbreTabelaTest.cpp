@@ -8,6 +8,7 @@
 #include "tests/support/DbEngines.h"
 #include "tests/support/LauncherTestContext.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ui/ScriptedUiService.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include "launcher/modules/frmMain2.h"
 #include "launcher/signin/frmLogin.h"
 #include "platform/animation/ClipPlayer.h"
+#include "platform/buttonbar/ButtonBar.h"
 #include "platform/db/Connection.h"
-#include "platform/widgets/ButtonBar.h"
 #include "tests/support/DbEngines.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "platform/ui/UiService.h"
+#include "tests/support/ui/ScriptedUiService.h"
 
 #include <QCursor>
 #include <QGuiApplication>

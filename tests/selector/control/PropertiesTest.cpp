@@ -5,10 +5,12 @@
 #include "selector/control/PropertyBag.h"
 #include "tests/selector/control/SelectorFixture.h"
 
+#include <QFile>
 #include <QGroupBox>
 #include <QMetaClassInfo>
 #include <QSettings>
 
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -221,11 +223,21 @@ TEST_F(Properties, KeysOrderAndDefaultsOfReadingAndWriting) {
     }
 }
 
-TEST_F(Properties, ANewControlKeepsItsDesignTextsAndAMissingCaptionIsTheDefault) {
+// A control made in code shows what a loaded control without "Caption", "Nome" and "Docto" shows;
+// the design texts are for a control placed in a design, whose saved design keeps them.
+TEST_F(Properties, DesignTextsOnlyInADesign) {
+    ZiredBrelux loaded(&host);
+    loaded.readProperties(brelux::MapPropertyBag({{"Tabela", "clifor"}}));
+    for (const ZiredBrelux* c : std::initializer_list<const ZiredBrelux*>{control, &loaded}) {
+        EXPECT_EQ(c->Caption(), "Cliente/Fornecedor");
+        EXPECT_EQ(c->Nome(), "");
+        EXPECT_EQ(c->Docto(), "");
+    }
+
+    control->initProperties();
     EXPECT_EQ(control->Caption(), "Propriedade CAPTION");
     EXPECT_EQ(control->Nome(), "Propriedade NOME");
     EXPECT_EQ(control->Docto(), "Propriedade CNPJ");
-    control->initProperties();
     brelux::MapPropertyBag bag;
     control->writeProperties(bag);
     // Only what differs from the defaults is stored, and "Conex" always.
@@ -238,10 +250,75 @@ TEST_F(Properties, ANewControlKeepsItsDesignTextsAndAMissingCaptionIsTheDefault)
     EXPECT_EQ(fresh.Caption(), "Propriedade CAPTION");
     EXPECT_EQ(fresh.Nome(), "Propriedade NOME");
     EXPECT_EQ(fresh.Docto(), "Propriedade CNPJ");
+}
 
-    ZiredBrelux withoutCaption(&host);
-    withoutCaption.readProperties(brelux::MapPropertyBag({{"Nome", "X"}}));
-    EXPECT_EQ(withoutCaption.Caption(), "Cliente/Fornecedor");
+// A bag of a host's own that hands back what it holds, whatever the default's type.
+class RawBag final : public brelux::PropertyBag {
+public:
+    explicit RawBag(QVariantMap values) : values_(std::move(values)) {}
+    QVariant read(const QString& key, const QVariant& defaultValue) const override {
+        return values_.value(key, defaultValue);
+    }
+    void write(const QString&, const QVariant&, const std::optional<QVariant>&) override {}
+
+private:
+    QVariantMap values_;
+};
+
+// A saved number that does not fit its property reads as the key's default, from a map, from an
+// INI file (as text) and from a host's own bag; one that fits reads as itself.
+TEST_F(Properties, SavedNumbersThatDoNotFitReadAsTheDefault) {
+    constexpr qint64 kButtonFace = 0x8000000F;
+    struct Case {
+        const char* name;
+        const char* key;
+        QVariant saved;
+        qint64 read;
+    };
+    const std::vector<Case> cases = {
+        {"ContReg 2^31", "ContReg", qint64(1) << 31, 0},
+        {"ContReg 10^12", "ContReg", qint64(1000000000000), 0},
+        {"ContReg eleven nines", "ContReg", QStringLiteral("99999999999"), 0},
+        {"ContReg 0xFFFFFFFF", "ContReg", quint32(0xFFFFFFFF), 0},
+        {"ContReg below -2^31", "ContReg", -(qint64(1) << 31) - 1, 0},
+        {"ContReg not a number", "ContReg", QStringLiteral("doze"), 0},
+        {"ContReg fraction", "ContReg", 2.5, 0},
+        {"ContReg fits", "ContReg", qint64(-5), -5},
+        {"ContReg fits as text", "ContReg", QStringLiteral("2147483647"), 2147483647},
+        {"Aux_Cep 2^31", "Aux_Cep", qint64(1) << 31, 0},
+        {"Aux_Cep 10^12", "Aux_Cep", 1e12, 0},
+        {"Aux_Cep 0xFFFFFFFF", "Aux_Cep", quint32(0xFFFFFFFF), 0},
+        {"Aux_Cep not a number", "Aux_Cep", QStringLiteral("01310-100"), 0},
+        {"Aux_Cep fits", "Aux_Cep", 1310100.0, 1310100},
+        {"BackColor 2^32 + red", "BackColor", (qint64(1) << 32) + 0xFF, kButtonFace},
+        {"BackColor NaN", "BackColor", std::nan(""), kButtonFace},
+        {"BackColor 1e20", "BackColor", 1e20, kButtonFace},
+        {"BackColor -2^40", "BackColor", -(qint64(1) << 40), kButtonFace},
+        {"BackColor -1", "BackColor", -1, kButtonFace},
+        {"BackColor fits", "BackColor", qint64(0xFFFFFFFF), 0xFFFFFFFF},
+        {"BackColor fits as text", "BackColor", QStringLiteral("255"), 255},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZiredBrelux fromMap(&host);
+        fromMap.readProperties(brelux::MapPropertyBag({{c.key, c.saved}}));
+        EXPECT_EQ(fromMap.property(c.key).toLongLong(), c.read);
+
+        ZiredBrelux fromOwnBag(&host);
+        fromOwnBag.readProperties(RawBag({{c.key, c.saved}}));
+        EXPECT_EQ(fromOwnBag.property(c.key).toLongLong(), c.read);
+
+        const QString file = dir.filePath(QStringLiteral("form.ini"));
+        QFile ini(file);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write("[seletor]\n" + QByteArray(c.key) + "=" + c.saved.toString().toUtf8() + "\n");
+        ini.close();
+        QSettings settings(file, QSettings::IniFormat);
+        ZiredBrelux fromIni(&host);
+        fromIni.readProperties(brelux::SettingsPropertyBag(settings, "seletor"));
+        EXPECT_EQ(fromIni.property(c.key).toLongLong(), c.read);
+    }
 }
 
 TEST_F(Properties, ReadingGoesThroughNoSetter) {

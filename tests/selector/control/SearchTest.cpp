@@ -230,7 +230,7 @@ TEST_P(Search, TheFoundFlagStopsARepeatedSearch) {
     QTest::keyClick(tdbChave(control), Qt::Key_Return);
     EXPECT_EQ(changes.count(), 1) << "the party shown already answers the key";
     // Leaving the box does not search either.
-    cmbModo(control)->setFocus();
+    elsewhere->setFocus();
     EXPECT_EQ(changes.count(), 1);
     // A change of the key enables the search again.
     tdbChave(control)->setFocus();
@@ -243,13 +243,62 @@ TEST_P(Search, TheFoundFlagStopsARepeatedSearch) {
     // Leaving an empty key box does not search; leaving it with a key does.
     tdbChave(control)->clear();
     ui.clear();
-    cmbModo(control)->setFocus();
+    elsewhere->setFocus();
     EXPECT_TRUE(ui.boxes().empty());
     tdbChave(control)->setFocus();
     tdbChave(control)->setText("T02");
-    cmbModo(control)->setFocus();
+    elsewhere->setFocus();
     EXPECT_EQ(changes.count(), 3);
     EXPECT_EQ(control->Nome(), "MARIA QUÍXOTE");
+}
+
+// Moving from the key box to the control's own mode list is the clerk changing the mode, not a
+// search: after a walk-in customer the registration window does not come back, and a typed key
+// waits for Enter. Leaving to anything else searches as before.
+TEST_P(Search, MovingToTheModeListDoesNotSearch) {
+    showHost();
+    QSignalSpy changes(control, &brelux::ZiredBrelux::MudaCodigo);
+    selectMode("6-Sem Cadastro");
+    tdbChave(control)->setFocus();
+    tdbChave(control)->setText("JOSÉ");
+    QTest::keyClick(tdbChave(control), Qt::Key_Return);
+    ASSERT_EQ(registrationShown, 1);
+    ASSERT_EQ(changes.count(), 1);
+    showHost();  // back from the registration window
+    ASSERT_TRUE(tdbChave(control)->hasFocus());
+
+    // A click on the mode list, as the clerk gives it.
+    QTest::mouseClick(cmbModo(control), Qt::LeftButton);
+    cmbModo(control)->hidePopup();
+    EXPECT_TRUE(cmbModo(control)->hasFocus());
+    EXPECT_EQ(registrationShown, 1);
+    EXPECT_EQ(changes.count(), 1);
+    // Back to the key box and on to the mode list by the keyboard.
+    tdbChave(control)->setFocus();
+    QTest::keyClick(tdbChave(control), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(cmbModo(control)->hasFocus());
+    EXPECT_EQ(registrationShown, 1);
+
+    // Another mode and a key: the mode list's Enter takes the clerk back to the key, whose Enter
+    // searches.
+    selectMode("1-Código");
+    tdbChave(control)->setFocus();
+    tdbChave(control)->setText("T02");
+    cmbModo(control)->setFocus();
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_TRUE(ui.boxes().empty());
+    QTest::keyClick(cmbModo(control), Qt::Key_Return);
+    ASSERT_TRUE(tdbChave(control)->hasFocus());
+    QTest::keyClick(tdbChave(control), Qt::Key_Return);
+    EXPECT_EQ(changes.count(), 2);
+    EXPECT_EQ(control->Nome(), "MARIA QUÍXOTE");
+
+    // Leaving to a field of the host is a search, as it was.
+    selectMode("6-Sem Cadastro");
+    tdbChave(control)->setText("JOSÉ");
+    elsewhere->setFocus();
+    EXPECT_EQ(registrationShown, 2);
+    EXPECT_EQ(changes.count(), 3);
 }
 
 TEST_P(Search, UnregisteredCustomerEvenWhenFound) {

@@ -5,13 +5,13 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
-#include "platform/ui/UiService.h"
 #include "selector/control/ZiredBrelux.h"
-#include "selector/shared/SharedState.h"
+#include "selector/shared/SharedState_p.h"
 #include "selector/windows/FrmBusca.h"
 #include "selector/windows/frmClientes.h"
 #include "tests/selector/control/ControlParts.h"
 #include "tests/support/DbEngines.h"
+#include "tests/support/ui/ScriptedUiService.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -51,6 +51,9 @@ public:
         brelux::resetShared();
         brelux::setUi(&ui);
         control = new brelux::ZiredBrelux(&host);
+        elsewhere = new QLineEdit(&host);
+        elsewhere->setObjectName(QStringLiteral("elsewhere"));
+        elsewhere->move(0, control->height());
         person.setInterval(20);
         QObject::connect(&person, &QTimer::timeout, [this] { answerWindow(); });
         person.start();
@@ -70,6 +73,7 @@ public:
     platform::ScriptedUiService ui{QStringLiteral("Host")};
     QWidget host;
     brelux::ZiredBrelux* control = nullptr;
+    QLineEdit* elsewhere = nullptr;  // a field of the host's own, to leave the control to
     int pickRow = 0;
     int resultsShown = 0;
     int registrationShown = 0;

@@ -2,8 +2,9 @@
 
 #include "selector/control/FormLoader.h"
 #include "selector/control/ZiredBrelux.h"
-#include "selector/shared/SharedState.h"
+#include "selector/shared/SharedState_p.h"
 #include "tests/selector/control/ControlParts.h"
+#include "tests/support/ui/ScriptedUiService.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -19,8 +20,8 @@
 
 namespace {
 
-// A form as Qt Designer saves it with a selector whose Caption, Tabela and SemCadastro were
-// edited (and the design texts it was placed with).
+// A form as Qt Designer saves it with a selector whose Caption, Tabela, SemCadastro, Docto and
+// Aux_Cep were edited (Docto back to its design text).
 const QByteArray kForm = R"(<?xml version="1.0" encoding="UTF-8"?>
 <ui version="4.0">
  <class>Pedido</class>
@@ -81,6 +82,9 @@ TEST_F(Designer, ThePluginLoadsAndCreatesControls) {
     // Outside the designer (a loader at run time): an ordinary control.
     QWidget* atRunTime = plugin->createWidget(&form);
     EXPECT_EQ(contRegRefusal(atRunTime), 382);
+    EXPECT_EQ(atRunTime->property("Caption"), "Cliente/Fornecedor");
+    EXPECT_EQ(atRunTime->property("Nome"), "");
+    EXPECT_EQ(atRunTime->property("Docto"), "");
 
     // Inside the designer: design mode, the design texts, edits through the property editor.
     QDesignerFormEditorInterface core;
@@ -116,7 +120,8 @@ TEST_F(Designer, ADesignedFormLoadsWithItsSavedProperties) {
     EXPECT_EQ(seletor->Caption(), "Fornecedor");
     EXPECT_EQ(seletor->Tabela(), "fornecedores");
     EXPECT_TRUE(seletor->SemCadastro());
-    EXPECT_EQ(seletor->Nome(), "Propriedade NOME");
+    // Nome was not saved (Qt Designer leaves the design texts out): it reads as its default.
+    EXPECT_EQ(seletor->Nome(), "");
     EXPECT_EQ(seletor->Docto(), "Propriedade CNPJ");
     EXPECT_EQ(seletor->Aux_Cep(), 1310100);
     EXPECT_FALSE(seletor->designMode());

@@ -1,7 +1,8 @@
 # ctest runs this: installs Brelux from the build tree into a temporary prefix, configures and
 # builds the host project against it (CMake package and pkg-config file), checks the installed
-# library, and runs both host programs.
+# library and headers, and runs both host programs.
 #   -DBUILD_DIR= -DSOURCE_DIR= -DWORK_DIR= -DGENERATOR= -DCXX= -DCXX_FLAGS= -DLINK_FLAGS=
+#   -DHEADERS=<the public headers, ;-separated>
 cmake_minimum_required(VERSION 3.25)
 
 function(run)
@@ -27,17 +28,13 @@ run(readelf -d ${library})
 if(NOT output MATCHES "SONAME\\)[^\n]*libBrelux\\.so\\.1\\]")
   message(FATAL_ERROR "no soname libBrelux.so.1:\n${output}")
 endif()
-# The public interface is seen; the inside of the library is not.
-run(nm -DC --defined-only ${library})
-foreach(symbol "brelux::ValidaCPF(QString, bool)" "platform::db::Connection::open(")
-  string(FIND "${output}" "${symbol}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "${symbol} is not exported")
-  endif()
-endforeach()
-string(FIND "${output}" "platform::db::RowStore::append" at)
-if(NOT at EQUAL -1)
-  message(FATAL_ERROR "internal symbols are exported")
+# The public headers are installed, and only they.
+file(GLOB_RECURSE installed RELATIVE ${prefix}/include/brelux ${prefix}/include/brelux/*)
+set(expected ${HEADERS} brelux/version.h)
+list(SORT installed)
+list(SORT expected)
+if(NOT installed STREQUAL expected)
+  message(FATAL_ERROR "installed headers: ${installed}\nthe public ones: ${expected}")
 endif()
 
 get_filename_component(pcdir ${pcfile} DIRECTORY)
@@ -51,6 +48,7 @@ run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/build -G ${GENERATOR}
     -DCMAKE_BUILD_TYPE=Debug -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_CXX_COMPILER=${CXX}
     "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${LINK_FLAGS}")
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
+set(ENV{QT_QPA_PLATFORM} offscreen)
 foreach(program brelux_host brelux_host_pc)
   run(${WORK_DIR}/build/${program})
   message(STATUS "${program}:\n${output}")

@@ -2,8 +2,9 @@
 // PostgreSQL, and the state list.
 
 #include "platform/db/Error.h"
-#include "selector/shared/SharedState.h"
+#include "selector/shared/SharedState_p.h"
 #include "tests/support/DbEngines.h"
+#include "tests/support/ui/ScriptedUiService.h"
 
 #include <QTemporaryDir>
 

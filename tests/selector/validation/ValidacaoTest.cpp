@@ -2,6 +2,7 @@
 
 #include "selector/shared/SharedState.h"
 #include "selector/validation/Validacao.h"
+#include "tests/support/ui/ScriptedUiService.h"
 
 #include <gtest/gtest.h>
 

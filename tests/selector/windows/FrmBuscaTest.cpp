@@ -6,9 +6,10 @@
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
 #include "platform/settings/SettingsStore.h"
-#include "selector/shared/SharedState.h"
+#include "selector/shared/SharedState_p.h"
 #include "selector/windows/FrmBusca.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ui/ScriptedUiService.h"
 
 #include <QApplication>
 #include <QFile>

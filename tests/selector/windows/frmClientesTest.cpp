@@ -3,9 +3,10 @@
 
 #include "common/WindowPlacement.h"
 #include "platform/widgets/MaskedField.h"
-#include "selector/shared/SharedState.h"
+#include "selector/shared/SharedState_p.h"
 #include "selector/validation/Validacao.h"
 #include "selector/windows/frmClientes.h"
+#include "tests/support/ui/ScriptedUiService.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,6 +1,6 @@
-#include "platform/widgets/ButtonBar.h"
+#include "platform/buttonbar/ButtonBar.h"
+#include "platform/buttonbar/ClickableLabel.h"
 #include "platform/widgets/IconTheme.h"
-#include "platform/widgets/ClickableLabel.h"
 
 #include <QSignalSpy>
 #include <QTest>

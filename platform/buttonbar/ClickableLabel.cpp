@@ -1,4 +1,4 @@
-#include "platform/widgets/ClickableLabel.h"
+#include "platform/buttonbar/ClickableLabel.h"
 
 #include <QMouseEvent>
 

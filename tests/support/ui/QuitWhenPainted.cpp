@@ -1,4 +1,4 @@
-#include "platform/widgets/QuitWhenPainted.h"
+#include "tests/support/ui/QuitWhenPainted.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-namespace platform {
+namespace testing_support {
 
 namespace {
 struct QuitWhenPainted : QObject {
@@ -34,4 +34,4 @@ void quitWhenFirstPainted(QWidget& window) {
     window.installEventFilter(new QuitWhenPainted(&window));
 }
 
-}  // namespace platform
+}  // namespace testing_support

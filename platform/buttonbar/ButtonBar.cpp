@@ -1,4 +1,4 @@
-#include "platform/widgets/ButtonBar.h"
+#include "platform/buttonbar/ButtonBar.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -4,8 +4,8 @@
 
 class QWidget;
 
-namespace platform {
+namespace testing_support {
 
 void quitWhenFirstPainted(QWidget& window);
 
-}  // namespace platform
+}  // namespace testing_support
