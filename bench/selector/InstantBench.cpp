@@ -26,6 +26,7 @@
 #include "selector/control/InstantSearch.h"
 #include "selector/control/ZiredBrelux_p.h"
 #include "selector/shared/SharedState.h"
+#include "tests/support/ui/ScriptedUiService.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -291,11 +291,13 @@ TEST_P(Instant, EnterWithTheListClosedAndLeavingTheKeyBoxSearchByTheMode) {
     QTest::qWait(300);
     EXPECT_FALSE(listShown());
 
-    // Leaving the key box.
+    // Leaving the key box (for another field of the host).
+    QLineEdit other(&host);
+    other.show();
     retype(QStringLiteral("T02"));
     ASSERT_TRUE(waitForAnswer());
     ASSERT_TRUE(listShown());
-    cmbModo(control)->setFocus();
+    other.setFocus();
     EXPECT_FALSE(listShown());
     EXPECT_EQ(control->Nome(), kMaria);
     EXPECT_EQ(changes.count(), 2);
@@ -339,26 +341,39 @@ TEST_P(Instant, ASlowAnswerOvertakenByALaterOneIsNeverShown) {
 }
 
 TEST_P(Instant, AFailureOfItsOwnConnectionIsReportedOnceAndTheModeSearchGoesOn) {
+    // One key: its search is the one that meets the failure (a failure met by a search that a
+    // later key has overtaken is not the clerk's concern when the later one works).
     if (GetParam() == DbEngine::SQLite) {
         // The host's connection keeps the file it opened; a new one finds none.
         ASSERT_TRUE(QFile::remove(dir.path() + QStringLiteral("/empresa.db")));
+        type("m");
     } else {
-        // The list's connection opened, then ended by the server.
-        type("quixote");
-        ASSERT_TRUE(waitForAnswer());
-        ASSERT_TRUE(listShown());
+        // The server ends the list's connection in the middle of its search.
+        std::atomic<bool> slowStarted{false};
+        inner().instantHook_ = [&](const brelux::PartyQuery& query, quint64) {
+            brelux::PartyQuery slow = query;
+            slow.bound = "select q.* from (" + query.bound + ") q, pg_sleep(30)";
+            slowStarted = true;
+            return slow;
+        };
+        type("m");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return slowStarted.load(); }, 5000));
         platform::db::Recordset ended;
-        ended.open(
-            QStringLiteral("select pg_terminate_backend(pid, 10000) as ended from "
-                           "pg_stat_activity where pid <> pg_backend_pid() and query like ?"),
-            *cn, platform::db::CursorType::Static, platform::db::LockType::ReadOnly,
-            {QStringLiteral("%") + schema + QStringLiteral(".clifor%")});
-        ASSERT_EQ(ended.recordCount(), 1);
-        ASSERT_TRUE(ended.field(QStringLiteral("ended")).boolean());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                ended.open(
+                    QStringLiteral("select pg_terminate_backend(pid, 10000) as ended "
+                                   "from pg_stat_activity where pid <> pg_backend_pid() "
+                                   "and query like ?"),
+                    *cn, platform::db::CursorType::Static, platform::db::LockType::ReadOnly,
+                    {QStringLiteral("%") + schema + QStringLiteral(".clifor%pg_sleep(30)%")});
+                const bool one = ended.recordCount() == 1;
+                ended.close();
+                return one;
+            },
+            5000));
+        inner().instant_->setStatementHook({});
     }
-    // One key: its search is the one that meets the failure (a failure met by a search that a
-    // later key has overtaken is not the clerk's concern when the later one works).
-    retype(QStringLiteral("m"));
     ASSERT_TRUE(waitForAnswer());
     EXPECT_FALSE(listShown());
     ASSERT_EQ(ui.boxes().size(), 1u);
