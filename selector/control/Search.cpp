@@ -28,12 +28,17 @@ bool plainDigits(const QString& text) {
     return std::all_of(text.cbegin(), text.cend(), isPlainDigit);
 }
 
-// Fourteen characters of a CNPJ: the first twelve digits or capital letters, the last two digits.
+bool isPlainLetter(QChar c) {
+    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+           (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+}
+
+// Fourteen characters of a CNPJ: the first twelve digits or letters (an alphanumeric CNPJ, in
+// either case), the last two digits.
 bool cnpjCharacters(const QString& text) {
     if (text.size() != 14) return false;
     for (qsizetype i = 0; i < 12; ++i)
-        if (!isPlainDigit(text[i]) && !(text[i] >= QLatin1Char('A') && text[i] <= QLatin1Char('Z')))
-            return false;
+        if (!isPlainDigit(text[i]) && !isPlainLetter(text[i])) return false;
     return plainDigits(text.right(2));
 }
 
@@ -72,7 +77,7 @@ void ZiredBrelux::tdbChave_Enter() {
 
 void ZiredBrelux::FormataDocto() {
     if (cmbModo_->currentIndex() != 3) return;
-    const QString t = tdbChave_->text();
+    const QString t = tdbChave_->text().toUpper();
     if (t.size() == 14 && cnpjCharacters(t)) {
         tdbChave_->setText(t.mid(0, 2) + QLatin1Char('.') + t.mid(2, 3) + QLatin1Char('.') +
                            t.mid(5, 3) + QLatin1Char('/') + t.mid(8, 4) + QLatin1Char('-') +
@@ -123,7 +128,7 @@ void ZiredBrelux::Pesquisa() {
         return;
     }
 
-    const PartyQuery query = searchQuery(modo, chave, tabela_, condicao_);
+    const PartyQuery query = searchQuery(modo, chave, tabela_, condicao_, dialectOf(*Conexao()));
     sql_ = query.text;
     platform::db::Recordset registros;
     bool oneParty = false;
