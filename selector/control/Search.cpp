@@ -190,7 +190,7 @@ void ZiredBrelux::LocalizaDocto(const QString& docto) {
             foundCode_.clear();
             return;
         }
-        const PartyQuery query = doctoQuery(docto, tabela_, condicao_);
+        const PartyQuery query = doctoQuery(docto, tabela_, condicao_, dialectOf(*Conexao()));
         shared().SQLAtual = query.text;
         platform::db::Recordset registros;
         if (!AbreRegistros(registros, query.bound, *Conexao(), 1, query.parameters)) return;
