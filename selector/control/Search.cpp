@@ -4,6 +4,7 @@
 #include "platform/animation/ClipPlayer.h"
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
+#include "selector/control/MeaningSearch.h"
 #include "selector/control/SearchQuery.h"
 #include "selector/control/ZiredBrelux.h"
 #include "selector/shared/SharedState.h"
@@ -134,6 +135,10 @@ void ZiredBrelux::Pesquisa() {
     bool oneParty = false;
     try {
         if (!AbreRegistros(registros, query.bound, *Conexao(), 1, query.parameters)) return;
+        // Nothing found as typed: what the key means, once more.
+        if (registros.eof() &&
+            !openMeaningSearch(registros, modo, chave, tabela_, condicao_, *Conexao()))
+            return;
         if (!registros.eof()) {
             registros.moveFirst();
             contReg_ = 0;
