@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace brelux {
 
 namespace {
@@ -135,8 +137,20 @@ QString sqliteFolding(const QString& expression, const Folding& folding,
         tables << QStringLiteral("fold%1(x) as (select %2%3)")
                       .arg(QString::number(n + 1), stages[n],
                            n == 0 ? QString() : QStringLiteral(" from fold%1").arg(n));
-    return QStringLiteral("(with %1 select %2 from fold%3)")
-        .arg(tables.join(QStringLiteral(", ")), sql, QString::number(stages.size()));
+    const QString staged =
+        QStringLiteral("(with %1 select %2 from fold%3)")
+            .arg(tables.join(QStringLiteral(", ")), sql, QString::number(stages.size()));
+    // A text of ASCII alone (as many bytes as characters) needs the case function alone, when
+    // the folding changes no other ASCII character: half the names of a Brazilian company skip
+    // the replacements that way.
+    const bool asciiLetters = std::all_of(folding.from.cbegin(), folding.from.cend(), [](QChar c) {
+        return c.unicode() >= 0x80 || (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+               (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+    });
+    if (!asciiLetters) return staged;
+    return QStringLiteral(
+               "(case when length(%1) = length(cast(%1 as blob)) then %2(%1) else %3 end)")
+        .arg(expression, caseFunction, staged);
 }
 
 QString postgresFolding(const QString& expression, const Folding& folding) {

@@ -406,6 +406,55 @@ TEST_P(MeaningSearch, QueriesOfAMegabyteKeyRun) {
     }
 }
 
+// Each engine folds a text exactly as the program folds a key: the index and the comparison of
+// one side, the key of the other.
+class Folding : public ::testing::TestWithParam<DbEngine> {};
+
+TEST_P(Folding, TheEngineFoldsAsTheProgramDoes) {
+    QTemporaryDir dir;
+    REQUIRE_ENGINE(setup, GetParam(), dir.path(), 5000);
+    platform::db::Connection cn;
+    cn.open(setup.connectionString);
+    const brelux::SqlDialect dialect = brelux::dialectOf(cn);
+    const QString sql =
+        "select " + brelux::foldNameSql("v", dialect) + ", " +
+        brelux::foldCharactersSql("v", dialect) + ", " +
+        brelux::lastCharactersSql(brelux::foldCharactersSql("v", dialect), 8, dialect) +
+        " from (select " + (GetParam() == DbEngine::SQLite ? "?" : "?::text") + " as v) t";
+    QStringList texts = {
+        "ÀÁÂÃÄÅàáâãäåÇçÈÉÊËèéêëÌÍÎÏìíîïÑñÒÓÔÕÖØòóôõöøÙÚÛÜùúûüÝýÿ",
+        "JOSÉ da Silva, São João",
+        "jose",  // ASCII alone
+        QString("Jose") + QChar(0x0301) + " Conc" + QChar(0x0327) + "a" + QChar(0x0303) + "o",
+        QString::fromUtf8("ÆÐÞßŒőĞ€ 😀 ×÷"),  // stays as it is
+        " (11) 98765-4321 ",
+        "12.abc.345/01DE-35",
+        QString("a'b\"c`d\\e;f:g_h+i*j#k,l") + QChar(0x00A0) + "m\tn!o?p%q",
+        "",
+    };
+    if (GetParam() == DbEngine::SQLite) texts << QString("a") + QChar(0) + "É";
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        platform::db::Recordset rs;
+        rs.open(sql, cn, platform::db::CursorType::Static, platform::db::LockType::ReadOnly,
+                {text});
+        EXPECT_EQ(rs.field(0).text(), brelux::foldName(text));
+        EXPECT_EQ(rs.field(1).text(), brelux::foldCharacters(text));
+        // (SQLite's substr counts characters up to a NUL; no stored phone holds one.)
+        if (!text.contains(QChar(0))) {
+            EXPECT_EQ(rs.field(2).text(), brelux::lastCharacters(brelux::foldCharacters(text), 8));
+        }
+    }
+    EXPECT_EQ(brelux::foldName("JOSÉ"), "jose");
+    EXPECT_EQ(brelux::foldName("Conceição"), "conceicao");
+    EXPECT_EQ(brelux::foldCharacters(" 123.456.789-09 "), "12345678909");
+    EXPECT_EQ(brelux::foldCharacters("12.abc.345/01de-35"), "12ABC34501DE35");
+    EXPECT_EQ(brelux::lastCharacters(QString::fromUtf8("1😀2"), 2), QString::fromUtf8("😀2"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, Folding,
+                         ::testing::Values(DbEngine::SQLite, DbEngine::PostgreSQL), engineName);
+
 INSTANTIATE_TEST_SUITE_P(Engines, MeaningSearch,
                          ::testing::Values(DbEngine::SQLite, DbEngine::PostgreSQL), engineName);
 
