@@ -201,28 +201,29 @@ QString lastCharacters(const QString& text, int count) {
     return text.mid(start);
 }
 
-QString foldNameSql(const QString& expression, SqlDialect dialect) {
+namespace {
+
+QString foldingSql(const QString& expression, const Folding& folding, const QString& caseFunction,
+                   SqlDialect dialect) {
     switch (dialect) {
         case SqlDialect::SQLite:
-            return sqliteFolding(expression, nameFolding(), QStringLiteral("lower"));
+            return sqliteFolding(expression, folding, caseFunction);
         case SqlDialect::PostgreSQL:
-            return postgresFolding(expression, nameFolding());
+            return postgresFolding(expression, folding);
         case SqlDialect::Other:
             break;
     }
     return {};
 }
 
+}  // namespace
+
+QString foldNameSql(const QString& expression, SqlDialect dialect) {
+    return foldingSql(expression, nameFolding(), QStringLiteral("lower"), dialect);
+}
+
 QString foldCharactersSql(const QString& expression, SqlDialect dialect) {
-    switch (dialect) {
-        case SqlDialect::SQLite:
-            return sqliteFolding(expression, characterFolding(), QStringLiteral("upper"));
-        case SqlDialect::PostgreSQL:
-            return postgresFolding(expression, characterFolding());
-        case SqlDialect::Other:
-            break;
-    }
-    return {};
+    return foldingSql(expression, characterFolding(), QStringLiteral("upper"), dialect);
 }
 
 QString lastCharactersSql(const QString& expression, int count, SqlDialect dialect) {

@@ -171,13 +171,17 @@ private:
     }
 
     bool characters(const QString& chave, const QString& column) {
-        const QString key = foldCharacters(chave);
+        return equals(foldCharactersSql(column, dialect()), foldCharacters(chave));
+    }
+
+    // "(<expression> = <key>)"; false for an empty key.
+    bool equals(const QString& expression, const QString& key) {
         if (key.isEmpty()) return false;
         b_.append(QStringLiteral("("));
         if (unmatchable(key)) {
             appendFalse();
         } else {
-            b_.append(foldCharactersSql(column, dialect()) + QStringLiteral(" = "));
+            b_.append(expression + QStringLiteral(" = "));
             b_.appendValue(key);
         }
         b_.append(QStringLiteral(")"));
@@ -216,17 +220,7 @@ private:
     }
 
     bool code(const QString& chave, const QString& column) {
-        const QString key = chave.trimmed();
-        if (key.isEmpty()) return false;
-        b_.append(QStringLiteral("("));
-        if (unmatchable(key)) {
-            appendFalse();
-        } else {
-            b_.append(column + QStringLiteral(" = "));
-            b_.appendValue(key);
-        }
-        b_.append(QStringLiteral(")"));
-        return true;
+        return equals(column, chave.trimmed());
     }
 
     QueryText& b_;

@@ -126,22 +126,17 @@ void addPostgresIndexes(Connection& cn) {
 
 // Prints the statements of the search by meaning's indexes for the engine, one per line.
 int printSearchIndexes(const QString& engine, const QString& table) {
+    const bool postgres = engine == QLatin1String("postgresql");
+    if (!postgres && engine != QLatin1String("sqlite")) {
+        QTextStream(stderr) << "qv-demodb: --search-indexes wants sqlite or postgresql" << Qt::endl;
+        return 1;
+    }
     QTextStream out(stdout);
-    if (engine == QLatin1String("sqlite")) {
-        for (const QString& statement :
-             brelux::searchIndexStatements(table, brelux::SqlDialect::SQLite))
-            out << statement << ";\n";
-        return 0;
-    }
-    if (engine == QLatin1String("postgresql")) {
-        out << "CREATE EXTENSION IF NOT EXISTS pg_trgm;\n";
-        for (const QString& statement :
-             brelux::searchIndexStatements(table, brelux::SqlDialect::PostgreSQL))
-            out << statement << ";\n";
-        return 0;
-    }
-    QTextStream(stderr) << "qv-demodb: --search-indexes wants sqlite or postgresql" << Qt::endl;
-    return 1;
+    if (postgres) out << "CREATE EXTENSION IF NOT EXISTS pg_trgm;\n";
+    for (const QString& statement : brelux::searchIndexStatements(
+             table, postgres ? brelux::SqlDialect::PostgreSQL : brelux::SqlDialect::SQLite))
+        out << statement << ";\n";
+    return 0;
 }
 
 int fail(const QString& message) {
