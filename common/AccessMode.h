@@ -1,7 +1,7 @@
 #pragma once
 // The three record-set access modes that every opener of the suite uses.
 
-#include "platform/db/CursorTypes.h"
+#include "platform/db/Types.h"
 
 #include <optional>
 
@@ -20,10 +20,14 @@ struct AccessMode {
 // pessimistic locks. Any other mode opens nothing.
 constexpr std::optional<AccessMode> accessMode(int mode) {
     switch (mode) {
-        case 0: return AccessMode{CursorType::Dynamic, LockType::Optimistic};
-        case 1: return AccessMode{CursorType::Static, LockType::ReadOnly};
-        case 2: return AccessMode{CursorType::Dynamic, LockType::Pessimistic};
-        default: return std::nullopt;
+        case 0:
+            return AccessMode{CursorType::Dynamic, LockType::Optimistic};
+        case 1:
+            return AccessMode{CursorType::Static, LockType::ReadOnly};
+        case 2:
+            return AccessMode{CursorType::Dynamic, LockType::Pessimistic};
+        default:
+            return std::nullopt;
     }
 }
 

@@ -117,6 +117,9 @@ public:
         : connection_(connection), control_(new brelux::ZiredBrelux(&window_)) {
         control_->setTabela(QStringLiteral("clifor"));
         control_->setConexao(std::move(connection));
+        modes_ = control_->findChild<QComboBox*>(QStringLiteral("cmbModo"));
+        key_ = control_->findChild<QLineEdit*>(QStringLiteral("tdbChave"));
+        QObject::connect(control_, &brelux::ZiredBrelux::MudaCodigo, [this] { shown_ = true; });
         window_.show();
     }
     // The query the mode's search runs, as the control runs it on the connection.
@@ -136,19 +139,19 @@ public:
     // Enter pressed: the time to the outcome shown (the results window's rows painted, or one
     // party's labels), -1 when nothing was found. Leaves the key box empty.
     double milliseconds(GridPaintWatch& watch, const QString& mode, const QString& key) {
-        control_->cmbModo()->setCurrentIndex(control_->cmbModo()->findText(mode));
-        control_->tdbChave()->setFocus();
-        control_->tdbChave()->setText(key);
+        modes_->setCurrentIndex(modes_->findText(mode));
+        key_->setFocus();
+        key_->setText(key);
+        shown_ = false;
         const double ms = watch.milliseconds(
             [&] {
                 QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier,
                                 QStringLiteral("\r"));
-                QApplication::sendEvent(control_->tdbChave(), &enter);
+                QApplication::sendEvent(key_, &enter);
             },
             true);
-        const bool shown = control_->found();
-        control_->tdbChave()->clear();
-        return shown ? ms : -1;
+        key_->clear();
+        return shown_ ? ms : -1;
     }
     // Parties the last search found.
     qint32 found() const { return control_->ContReg(); }
@@ -157,6 +160,9 @@ private:
     std::shared_ptr<platform::db::Connection> connection_;
     QWidget window_;
     brelux::ZiredBrelux* control_;  // owned by the window
+    QComboBox* modes_ = nullptr;
+    QLineEdit* key_ = nullptr;
+    bool shown_ = false;  // MudaCodigo came: a party is shown
 };
 
 }  // namespace bench

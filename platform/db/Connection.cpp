@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 
-#include "platform/db/Engine.h"
+#include "platform/db/ConnectionPrivate.h"
+#include "platform/db/ConnectionString.h"
 #include "platform/db/Error.h"
 
 #include <algorithm>
@@ -66,86 +67,118 @@ QString masked(const QString& text, const QStringList& secrets, const QStringLis
     return out;
 }
 
-Connection::Connection() = default;
+Connection::Connection() : d(std::make_unique<ConnectionPrivate>()) {}
 
 Connection::~Connection() {
-    closeQuietly();
+    d->closeQuietly();
+}
+
+State Connection::state() const {
+    return d->engine ? State::Open : State::Closed;
+}
+
+const QString& Connection::connectionString() const {
+    return d->connectionString;
 }
 
 void Connection::setConnectionString(const QString& text) {
-    if (engine_)
+    if (d->engine)
         throw Error(errors::ObjectOpen,
                     QStringLiteral("A operação não é permitida com a conexão aberta."));
-    connectionString_ = text;
+    d->connectionString = text;
+}
+
+CursorLocation Connection::cursorLocation() const {
+    return d->cursorLocation;
+}
+
+void Connection::setCursorLocation(CursorLocation location) {
+    d->cursorLocation = location;
+}
+
+int Connection::mode() const {
+    return d->mode;
+}
+
+void Connection::setMode(int mode) {
+    d->mode = mode;
+}
+
+Provider Connection::provider() const {
+    return d->provider;
 }
 
 void Connection::open(const QString& connectionString, const QString& user, const QString& password,
                       int /*options*/) {
-    if (engine_) throw Error(errors::ObjectOpen, QStringLiteral("A conexão já está aberta."));
-    if (!connectionString.isEmpty()) connectionString_ = connectionString;
+    if (d->engine) throw Error(errors::ObjectOpen, QStringLiteral("A conexão já está aberta."));
+    if (!connectionString.isEmpty()) d->connectionString = connectionString;
     QStringList secrets;
     QStringList values;
     if (!password.isEmpty()) secrets << password;
     if (!user.isEmpty()) values << user;
     try {
-        const ConnectionSettings settings = parseConnectionString(connectionString_);
+        const ConnectionSettings settings = parseConnectionString(d->connectionString);
         secrets << settings.secrets;
         values << settings.values;
         switch (settings.provider) {
             case Provider::SQLite:
-                engine_ = detail::openSqlite(settings);
+                d->engine = detail::openSqlite(settings);
                 break;
             case Provider::PostgreSQL:
-                engine_ = detail::openPostgres(settings, user, password);
+                d->engine = detail::openPostgres(settings, user, password);
                 break;
             case Provider::Odbc:
-                engine_ = detail::openOdbc(settings, user, password);
+                d->engine = detail::openOdbc(settings, user, password);
                 break;
         }
-        provider_ = settings.provider;
-        secrets_ = secrets;
-        values_ = values;
+        d->provider = settings.provider;
+        d->secrets = secrets;
+        d->values = values;
     } catch (const Error& e) {
-        closeQuietly();
+        d->closeQuietly();
         throw Error(e.number(), masked(e.description(), secrets, values));
     }
 }
 
 void Connection::close() {
-    requireOpen();
-    closeQuietly();
+    d->requireOpen();
+    d->closeQuietly();
 }
 
-void Connection::closeQuietly() noexcept {
-    engine_.reset();
-    secrets_.clear();
-    values_.clear();
+qint64 Connection::execute(const QString& sql, const QVariantList& parameters) {
+    return d->execute(sql, parameters);
 }
 
-void Connection::requireOpen() const {
-    if (!engine_)
+void ConnectionPrivate::closeQuietly() noexcept {
+    engine.reset();
+    secrets.clear();
+    values.clear();
+}
+
+void ConnectionPrivate::requireOpen() const {
+    if (!engine)
         throw Error(errors::ObjectClosed,
                     QStringLiteral("A operação não é permitida com a conexão fechada."));
 }
 
-void Connection::rethrowMasked(const Error& e) const {
-    throw Error(e.number(), masked(e.description(), secrets_, values_));
+void ConnectionPrivate::rethrowMasked(const Error& e) const {
+    throw Error(e.number(), masked(e.description(), secrets, values));
 }
 
-qint64 Connection::execute(const QString& sql, const QVariantList& parameters) {
+qint64 ConnectionPrivate::execute(const QString& sql, const QVariantList& parameters) {
     requireOpen();
     try {
-        return engine_->execute(sql, parameters);
+        return engine->execute(sql, parameters);
     } catch (const Error& e) {
         rethrowMasked(e);
     }
 }
 
-bool Connection::fetch(const QString& sql, const QVariantList& parameters, QStringList& names,
-                       RowStore& rows) {
+bool ConnectionPrivate::fetch(const QString& sql, const QVariantList& parameters,
+                              QStringList& names, RowStore& rows) {
     requireOpen();
     try {
-        return engine_->fetch(sql, parameters, names, rows);
+        return engine->fetch(sql, parameters, names, rows);
     } catch (const Error& e) {
         rethrowMasked(e);
     }

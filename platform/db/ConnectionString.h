@@ -28,12 +28,12 @@
 //   an unknown provider is -2146824582. Descriptions name a position, never a name or a value
 //   from the string.
 
+#include "platform/db/Types.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace platform::db {
-
-enum class Provider { SQLite, PostgreSQL, Odbc };
 
 struct ConnectionSettings {
     Provider provider = Provider::SQLite;

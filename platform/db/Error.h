@@ -55,7 +55,7 @@
 #include <QString>
 
 #include <exception>
-#include <string>
+#include <memory>
 
 namespace platform::db {
 
@@ -82,18 +82,22 @@ inline constexpr qint32 InvalidUseOfNull = 94;
 inline constexpr qint32 TypeMismatch = 13;
 }  // namespace errors
 
+class ErrorPrivate;
+
+// Copies share the number and description, which never change.
 class PLATFORM_EXPORT Error : public std::exception {
 public:
     Error(qint32 number, const QString& description);
+    Error(const Error& other) noexcept;
+    Error& operator=(const Error& other) noexcept;
+    ~Error() override;
 
-    qint32 number() const { return number_; }
-    const QString& description() const { return description_; }
-    const char* what() const noexcept override { return what_.c_str(); }
+    qint32 number() const;
+    const QString& description() const;
+    const char* what() const noexcept override;
 
 private:
-    qint32 number_;
-    QString description_;
-    std::string what_;
+    std::shared_ptr<const ErrorPrivate> d;
 };
 
 }  // namespace platform::db

@@ -1,58 +1,98 @@
 #include "platform/db/Recordset.h"
 
+#include "platform/db/ConnectionPrivate.h"
 #include "platform/db/Error.h"
+#include "platform/db/RowStore.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QStringList>
 
 #include <limits>
 
 namespace platform::db {
 
+class RecordsetPrivate {
+public:
+    void requireOpen() const;
+    void requireCurrent() const;
+    int indexOf(const QString& name) const;
+    bool eof() const { return position >= qint64(rows.rows()); }
+    bool bof() const { return position < 0 || rows.rows() == 0; }
+
+    bool open = false;
+    QString source;
+    CursorType cursorType = CursorType::ForwardOnly;
+    LockType lockType = LockType::ReadOnly;
+    QStringList names;
+    QHash<QString, int> index;  // case-folded name -> first field of that name
+    RowStore rows;
+    qint64 position = 0;  // -1 before the first row, rows.rows() past the last
+};
+
 // ---- Field ----
 
-void Field::requireValue() const {
-    if (cell_.null)
-        throw Error(errors::InvalidUseOfNull,
-                    QStringLiteral("Uso inválido de nulo (campo \"%1\").").arg(*name_));
-}
-
-QString Field::text() const {
-    requireValue();
-    return QString::fromUtf8(cell_.data, qsizetype(cell_.size));
-}
-
-QVariant Field::value() const {
-    if (cell_.null) return {};
-    return QString::fromUtf8(cell_.data, qsizetype(cell_.size));
-}
-
 namespace {
+
+CellView cellOf(const RecordsetPrivate* d, qint64 row, int column) {
+    return d->rows.cell(std::size_t(row), column);
+}
+
 [[noreturn]] void mismatch(const QString& name) {
     throw Error(errors::TypeMismatch,
                 QStringLiteral("Tipos incompatíveis (campo \"%1\").").arg(name));
 }
+
 }  // namespace
+
+const QString& Field::name() const {
+    return d->names[column_];
+}
+
+bool Field::isNull() const {
+    return cellOf(d, row_, column_).null;
+}
+
+QByteArrayView Field::bytes() const {
+    return cellOf(d, row_, column_).bytes();
+}
+
+void Field::requireValue() const {
+    if (isNull())
+        throw Error(errors::InvalidUseOfNull,
+                    QStringLiteral("Uso inválido de nulo (campo \"%1\").").arg(name()));
+}
+
+QString Field::text() const {
+    requireValue();
+    return QString::fromUtf8(bytes());
+}
+
+QVariant Field::value() const {
+    if (isNull()) return {};
+    return QString::fromUtf8(bytes());
+}
 
 double Field::number() const {
     requireValue();
-    const QByteArray text = QByteArray(cell_.data, qsizetype(cell_.size)).trimmed().toLower();
+    const QByteArray text = bytes().toByteArray().trimmed().toLower();
     if (text == "true" || text == "t") return -1;
     if (text == "false" || text == "f") return 0;
     bool ok = false;
     const double value = QLocale::c().toDouble(QLatin1String(text), &ok);
-    if (!ok) mismatch(*name_);
+    if (!ok) mismatch(name());
     return value;
 }
 
 bool Field::boolean() const {
     requireValue();
-    const QByteArray text = QByteArray(cell_.data, qsizetype(cell_.size)).trimmed().toLower();
+    const QByteArray text = bytes().toByteArray().trimmed().toLower();
     if (text == "true" || text == "t") return true;
     if (text == "false" || text == "f") return false;
     bool ok = false;
     const double value = QLocale::c().toDouble(QLatin1String(text), &ok);
-    if (!ok) mismatch(*name_);
+    if (!ok) mismatch(name());
     return value != 0;
 }
 
@@ -66,9 +106,29 @@ bool isTableName(const QString& source) {
 }
 }  // namespace
 
+Recordset::Recordset() : d(std::make_unique<RecordsetPrivate>()) {}
+
+Recordset::~Recordset() = default;
+
+State Recordset::state() const {
+    return d->open ? State::Open : State::Closed;
+}
+
+const QString& Recordset::source() const {
+    return d->source;
+}
+
+CursorType Recordset::cursorType() const {
+    return d->cursorType;
+}
+
+LockType Recordset::lockType() const {
+    return d->lockType;
+}
+
 void Recordset::open(const QString& source, Connection& connection, CursorType cursorType,
                      LockType lockType, const QVariantList& parameters) {
-    if (open_)
+    if (d->open)
         throw Error(
             errors::ObjectOpen,
             QStringLiteral("A operação não é permitida com o conjunto de registros aberto."));
@@ -79,42 +139,42 @@ void Recordset::open(const QString& source, Connection& connection, CursorType c
         isTableName(source) ? QStringLiteral("SELECT * FROM ") + source.trimmed() : source;
     QStringList names;
     RowStore rows;
-    if (!connection.fetch(sql, parameters, names, rows)) return;
+    if (!ConnectionPrivate::get(connection)->fetch(sql, parameters, names, rows)) return;
     if (rows.rows() > std::size_t(std::numeric_limits<qint32>::max()))
         throw Error(
             errors::CannotConvert,
             QStringLiteral("O comando devolveu linhas demais para um conjunto de registros."));
-    names_ = std::move(names);
-    index_.clear();
-    for (int i = 0; i < names_.size(); ++i) {
-        const QString key = names_[i].toCaseFolded();
-        if (!index_.contains(key)) index_.insert(key, i);
+    d->names = std::move(names);
+    d->index.clear();
+    for (int i = 0; i < d->names.size(); ++i) {
+        const QString key = d->names[i].toCaseFolded();
+        if (!d->index.contains(key)) d->index.insert(key, i);
     }
-    rows_ = std::move(rows);
-    source_ = source;
-    cursorType_ = cursorType;
-    lockType_ = lockType;
-    position_ = 0;
-    open_ = true;
+    d->rows = std::move(rows);
+    d->source = source;
+    d->cursorType = cursorType;
+    d->lockType = lockType;
+    d->position = 0;
+    d->open = true;
 }
 
 void Recordset::close() {
-    requireOpen();
-    open_ = false;
-    rows_ = RowStore();
-    names_.clear();
-    index_.clear();
-    position_ = 0;
+    d->requireOpen();
+    d->open = false;
+    d->rows = RowStore();
+    d->names.clear();
+    d->index.clear();
+    d->position = 0;
 }
 
-void Recordset::requireOpen() const {
-    if (!open_)
+void RecordsetPrivate::requireOpen() const {
+    if (!open)
         throw Error(
             errors::ObjectClosed,
             QStringLiteral("A operação não é permitida com o conjunto de registros fechado."));
 }
 
-void Recordset::requireCurrent() const {
+void RecordsetPrivate::requireCurrent() const {
     requireOpen();
     if (eof() || bof())
         throw Error(errors::NoCurrentRow,
@@ -122,70 +182,70 @@ void Recordset::requireCurrent() const {
 }
 
 bool Recordset::eof() const {
-    requireOpen();
-    return position_ >= qint64(rows_.rows());
+    d->requireOpen();
+    return d->eof();
 }
 
 bool Recordset::bof() const {
-    requireOpen();
-    return position_ < 0 || rows_.rows() == 0;
+    d->requireOpen();
+    return d->bof();
 }
 
 void Recordset::moveFirst() {
-    requireOpen();
-    if (rows_.rows() == 0) requireCurrent();
-    position_ = 0;
+    d->requireOpen();
+    if (d->rows.rows() == 0) d->requireCurrent();
+    d->position = 0;
 }
 
 void Recordset::moveLast() {
-    requireOpen();
-    if (rows_.rows() == 0) requireCurrent();
-    position_ = qint64(rows_.rows()) - 1;
+    d->requireOpen();
+    if (d->rows.rows() == 0) d->requireCurrent();
+    d->position = qint64(d->rows.rows()) - 1;
 }
 
 void Recordset::moveNext() {
-    if (eof()) requireCurrent();
-    ++position_;
+    if (eof()) d->requireCurrent();
+    ++d->position;
 }
 
 void Recordset::movePrevious() {
-    if (bof()) requireCurrent();
-    --position_;
+    if (bof()) d->requireCurrent();
+    --d->position;
 }
 
 qint32 Recordset::bookmark() const {
-    requireCurrent();
-    return qint32(position_ + 1);
+    d->requireCurrent();
+    return qint32(d->position + 1);
 }
 
 void Recordset::setBookmark(qint32 bookmark) {
-    requireOpen();
-    if (bookmark < 1 || qint64(bookmark) > qint64(rows_.rows()))
+    d->requireOpen();
+    if (bookmark < 1 || qint64(bookmark) > qint64(d->rows.rows()))
         throw Error(errors::BadBookmark,
                     QStringLiteral("O indicador %1 não é válido.").arg(bookmark));
-    position_ = bookmark - 1;
+    d->position = bookmark - 1;
 }
 
 qint32 Recordset::recordCount() const {
-    requireOpen();
-    return qint32(rows_.rows());
+    d->requireOpen();
+    return qint32(d->rows.rows());
 }
 
 int Recordset::fieldCount() const {
-    requireOpen();
-    return int(names_.size());
+    d->requireOpen();
+    return int(d->names.size());
 }
 
 QString Recordset::fieldName(int index) const {
-    requireOpen();
-    if (index < 0 || index >= names_.size())
+    d->requireOpen();
+    if (index < 0 || index >= d->names.size())
         throw Error(errors::NoSuchField, QStringLiteral("Não há campo na posição %1.").arg(index));
-    return names_[index];
+    return d->names[index];
 }
 
-int Recordset::indexOf(const QString& name) const {
-    const auto it = index_.constFind(name.toCaseFolded());
-    if (it == index_.constEnd())
+int RecordsetPrivate::indexOf(const QString& name) const {
+    const auto it = index.constFind(name.toCaseFolded());
+    if (it == index.constEnd())
         throw Error(
             errors::NoSuchField,
             QStringLiteral("O campo \"%1\" não existe no conjunto de registros.").arg(name));
@@ -193,23 +253,23 @@ int Recordset::indexOf(const QString& name) const {
 }
 
 Field Recordset::field(const QString& name) const {
-    requireOpen();
-    const int index = indexOf(name);
-    requireCurrent();
-    return Field(rows_.cell(std::size_t(position_), index), names_[index]);
+    d->requireOpen();
+    const int index = d->indexOf(name);
+    d->requireCurrent();
+    return Field(d.get(), d->position, index);
 }
 
 Field Recordset::field(int index) const {
     fieldName(index);
-    requireCurrent();
-    return Field(rows_.cell(std::size_t(position_), index), names_[index]);
+    d->requireCurrent();
+    return Field(d.get(), d->position, index);
 }
 
 Field Recordset::at(qint32 row, int index) const {
     fieldName(index);
-    if (row < 0 || qint64(row) >= qint64(rows_.rows()))
+    if (row < 0 || qint64(row) >= qint64(d->rows.rows()))
         throw Error(errors::BadBookmark, QStringLiteral("Não há linha %1.").arg(row));
-    return Field(rows_.cell(std::size_t(row), index), names_[index]);
+    return Field(d.get(), row, index);
 }
 
 }  // namespace platform::db

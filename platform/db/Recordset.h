@@ -2,29 +2,30 @@
 // A record set: the rows of a table or of a SELECT, all fetched to the client when it opens (a
 // static snapshot: later changes to the database are not seen), walked with a current-row
 // position. Fields are found by name without regard to letter case and read as text, number or
-// boolean, with null. Every failure raises Error (see Error.h).
+// boolean, with null. Every failure raises Error (see Error.h). A record set is used on the
+// thread of the connection it opened over.
 
 #include "platform/Export.h"
 #include "platform/db/Connection.h"
-#include "platform/db/CursorTypes.h"
-#include "platform/db/RowStore.h"
+#include "platform/db/Types.h"
 
 #include <QByteArrayView>
-#include <QHash>
 #include <QString>
-#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
+#include <memory>
+
 namespace platform::db {
 
-// One value of a row. Valid while its record set stays open.
+class RecordsetPrivate;
+
+// One value of a row: a light handle, as a model index is, to the record set's rows and the
+// value's place among them. Valid while its record set stays open.
 class PLATFORM_EXPORT Field {
 public:
-    Field(CellView cell, const QString& name) : cell_(cell), name_(&name) {}
-
-    const QString& name() const { return *name_; }
-    bool isNull() const { return cell_.null; }
+    const QString& name() const;
+    bool isNull() const;
     // The value's text. A null raises 94.
     QString text() const;
     // The value as a number: a decimal text, or true (-1) and false (0). A null raises 94,
@@ -36,22 +37,27 @@ public:
     // The text, or an invalid QVariant for a null.
     QVariant value() const;
     // The stored bytes (UTF-8 text, or the raw bytes of binary data), without a copy.
-    QByteArrayView bytes() const { return cell_.bytes(); }
+    QByteArrayView bytes() const;
 
 private:
+    friend class Recordset;
+    Field(const RecordsetPrivate* rows, qint64 row, int column)
+        : d(rows), row_(row), column_(column) {}
     void requireValue() const;
 
-    CellView cell_;
-    const QString* name_;
+    const RecordsetPrivate* d;
+    qint64 row_;
+    int column_;
 };
 
 class PLATFORM_EXPORT Recordset {
 public:
-    Recordset() = default;
+    Recordset();
+    ~Recordset();
     Recordset(const Recordset&) = delete;
     Recordset& operator=(const Recordset&) = delete;
 
-    State state() const { return open_ ? State::Open : State::Closed; }
+    State state() const;
 
     // Opens over a source: a table name (letters, digits and underscores, optionally after a
     // schema and a point) reads the whole table; any other text is run as SQL, with the
@@ -91,23 +97,12 @@ public:
     // A field of any row (counted from 0) without moving; for views that show every row.
     Field at(qint32 row, int index) const;
 
-    const QString& source() const { return source_; }
-    CursorType cursorType() const { return cursorType_; }
-    LockType lockType() const { return lockType_; }
+    const QString& source() const;
+    CursorType cursorType() const;
+    LockType lockType() const;
 
 private:
-    void requireOpen() const;
-    void requireCurrent() const;
-    int indexOf(const QString& name) const;
-
-    bool open_ = false;
-    QString source_;
-    CursorType cursorType_ = CursorType::ForwardOnly;
-    LockType lockType_ = LockType::ReadOnly;
-    QStringList names_;
-    QHash<QString, int> index_;  // case-folded name -> first field of that name
-    RowStore rows_;
-    qint64 position_ = 0;  // -1 before the first row, rows_.rows() past the last
+    const std::unique_ptr<RecordsetPrivate> d;
 };
 
 }  // namespace platform::db

@@ -4,7 +4,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
 #include "selector/control/SearchQuery.h"
-#include "selector/control/ZiredBrelux.h"
+#include "selector/control/ZiredBrelux_p.h"
 #include "selector/shared/SharedState.h"
 
 #include <QComboBox>
@@ -31,7 +31,7 @@ int modeNumber(const QString& element) {
 
 }  // namespace
 
-void ZiredBrelux::MontaModos() {
+void ZiredBreluxPrivate::MontaModos() {
     using platform::BoxButtons;
     using platform::BoxIcon;
     const QString administracao = QStringLiteral("Administração");
@@ -52,7 +52,7 @@ void ZiredBrelux::MontaModos() {
                    QualificaTabela(QStringLiteral("pos")) +
                    QStringLiteral(" where not pos_abrev is null order by pos_abrev ");
             platform::db::Recordset registros;
-            if (!AbreRegistros(registros, sql_, *Conexao(), 1)) return;
+            if (!AbreRegistros(registros, sql_, *q->Conexao(), 1)) return;
             proximoModo_ = 7;
             while (!registros.eof()) {
                 tabelaModos_[proximoModo_] =
@@ -70,7 +70,7 @@ void ZiredBrelux::MontaModos() {
         QString parametro;
         {
             platform::db::Recordset registros;
-            if (!AbreRegistros(registros, shared().SQLAtual, *Conexao(), 1)) return;
+            if (!AbreRegistros(registros, shared().SQLAtual, *q->Conexao(), 1)) return;
             if (!registros.eof())
                 parametro = registros.field(QStringLiteral("par_descricao")).text();
             else
@@ -113,13 +113,13 @@ void ZiredBrelux::MontaModos() {
     }
 }
 
-void ZiredBrelux::cmbModo_Click() {
+void ZiredBreluxPrivate::cmbModo_Click() {
     if (selectedMode() <= 6) return;
-    setURL(cmbModo_->currentText());
-    emit WebService();
+    q->setURL(cmbModo_->currentText());
+    emit q->WebService();
 }
 
-int ZiredBrelux::selectedMode() const {
+int ZiredBreluxPrivate::selectedMode() const {
     const int index = cmbModo_->currentIndex();
     return index < 0 ? 0 : cmbModo_->itemData(index).toInt();
 }

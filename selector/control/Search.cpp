@@ -6,7 +6,7 @@
 #include "platform/db/Recordset.h"
 #include "selector/control/MeaningSearch.h"
 #include "selector/control/SearchQuery.h"
-#include "selector/control/ZiredBrelux.h"
+#include "selector/control/ZiredBrelux_p.h"
 #include "selector/shared/SharedState.h"
 #include "selector/windows/FrmBusca.h"
 #include "selector/windows/frmClientes.h"
@@ -60,23 +60,23 @@ const QStringList& resultColumns() {
 
 // --- The key box ------------------------------------------------------------------------------
 
-void ZiredBrelux::tdbChave_GotFocus() {
+void ZiredBreluxPrivate::tdbChave_GotFocus() {
     // A missing or unreadable clip shows nothing and says nothing.
     AnimLogin_->open(fileAvi_);
     AnimLogin_->setAutoPlay(true);
 }
 
-void ZiredBrelux::tdbChave_LostFocus() {
+void ZiredBreluxPrivate::tdbChave_LostFocus() {
     if (!found_) FormataDocto();
     if (!tdbChave_->text().isEmpty()) Pesquisa();
 }
 
-void ZiredBrelux::tdbChave_Enter() {
+void ZiredBreluxPrivate::tdbChave_Enter() {
     FormataDocto();
     Pesquisa();
 }
 
-void ZiredBrelux::FormataDocto() {
+void ZiredBreluxPrivate::FormataDocto() {
     if (cmbModo_->currentIndex() != 3) return;
     const QString t = tdbChave_->text().toUpper();
     if (t.size() == 14 && cnpjCharacters(t)) {
@@ -91,14 +91,14 @@ void ZiredBrelux::FormataDocto() {
 
 // --- The search -------------------------------------------------------------------------------
 
-void ZiredBrelux::fillLabels(const platform::db::Recordset& registros) {
+void ZiredBreluxPrivate::fillLabels(const platform::db::Recordset& registros) {
     lblNome_->setText(registros.field(QStringLiteral("cf_nome")).text());
     lblCidade_->setText(textOrEmpty(registros.field(QStringLiteral("cf_cidade"))) +
                         QLatin1Char('/') + textOrEmpty(registros.field(QStringLiteral("cf_uf"))));
     lblCNPJ_->setText(registros.field(QStringLiteral("cf_docto")).text());
 }
 
-void ZiredBrelux::showNotFound() {
+void ZiredBreluxPrivate::showNotFound() {
     ui().message(fraResultado_->title() + QStringLiteral(" não cadastrado! Faça nova pesquisa!"),
                  platform::BoxIcon::Information, platform::BoxButtons::Ok,
                  QStringLiteral("Administração"));
@@ -107,7 +107,7 @@ void ZiredBrelux::showNotFound() {
     tdbChave_->setFocus(Qt::OtherFocusReason);
 }
 
-void ZiredBrelux::Pesquisa() {
+void ZiredBreluxPrivate::Pesquisa() {
     // A box or window of this search takes the focus from the key box; that is no new search.
     if (searching_) return;
     searching_ = true;
@@ -120,24 +120,24 @@ void ZiredBrelux::Pesquisa() {
     if (modo == kModoSemCadastro) {
         TipoDadosAux& aux = shared().DadosAux;
         if (aux.Nome.isEmpty()) aux.Nome = chave;
-        mostraCadastro(this);
+        mostraCadastro(q);
         lblNome_->setText(aux.Nome);
         lblCidade_->setText(aux.Cidade + QLatin1Char('/') + aux.UF);
         lblCNPJ_->clear();
         found_ = true;
-        emit MudaCodigo();
+        emit q->MudaCodigo();
         return;
     }
 
-    const PartyQuery query = searchQuery(modo, chave, tabela_, condicao_, dialectOf(*Conexao()));
+    const PartyQuery query = searchQuery(modo, chave, tabela_, condicao_, dialectOf(*q->Conexao()));
     sql_ = query.text;
     platform::db::Recordset registros;
     bool oneParty = false;
     try {
-        if (!AbreRegistros(registros, query.bound, *Conexao(), 1, query.parameters)) return;
+        if (!AbreRegistros(registros, query.bound, *q->Conexao(), 1, query.parameters)) return;
         // Nothing found as typed: what the key means, once more.
         if (registros.eof() &&
-            !openMeaningSearch(registros, modo, chave, tabela_, condicao_, *Conexao()))
+            !openMeaningSearch(registros, modo, chave, tabela_, condicao_, *q->Conexao()))
             return;
         if (!registros.eof()) {
             registros.moveFirst();
@@ -154,14 +154,14 @@ void ZiredBrelux::Pesquisa() {
                 // before the found flag is set.
                 for (const QString& column : resultColumns()) registros.field(column);
                 found_ = true;
-                mostraBusca(registros, resultColumns(), this);
+                mostraBusca(registros, resultColumns(), q);
                 registros.setBookmark(shared().MarcadorEscolhido);
             } else {
                 oneParty = true;
             }
             fillLabels(registros);
             found_ = true;
-            emit MudaCodigo();
+            emit q->MudaCodigo();
         }
     } catch (const std::exception& e) {
         if (oneParty) {
@@ -179,7 +179,7 @@ void ZiredBrelux::Pesquisa() {
 
 // --- The lookup by document -------------------------------------------------------------------
 
-void ZiredBrelux::LocalizaDocto(const QString& docto) {
+void ZiredBreluxPrivate::LocalizaDocto(const QString& docto) {
     try {
         if (docto == QLatin1String("0") || docto.isEmpty()) {
             tdbChave_->clear();
@@ -195,10 +195,10 @@ void ZiredBrelux::LocalizaDocto(const QString& docto) {
             foundCode_.clear();
             return;
         }
-        const PartyQuery query = doctoQuery(docto, tabela_, condicao_, dialectOf(*Conexao()));
+        const PartyQuery query = doctoQuery(docto, tabela_, condicao_, dialectOf(*q->Conexao()));
         shared().SQLAtual = query.text;
         platform::db::Recordset registros;
-        if (!AbreRegistros(registros, query.bound, *Conexao(), 1, query.parameters)) return;
+        if (!AbreRegistros(registros, query.bound, *q->Conexao(), 1, query.parameters)) return;
         if (registros.eof()) {
             tdbChave_->clear();
             lblNome_->clear();

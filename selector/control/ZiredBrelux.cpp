@@ -1,5 +1,7 @@
 #include "selector/control/ZiredBrelux.h"
 
+#include "selector/control/ZiredBrelux_p.h"
+
 #include "common/WindowPlacement.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/db/Error.h"
@@ -44,36 +46,31 @@ QLabel* valueLabel(const QString& name, const QString& text, QWidget* parent) {
 
 }  // namespace
 
-struct ZiredBrelux::SavedProperty {
-    const char* key;
-    std::optional<QVariant> defaultValue;  // none: always written (Conex)
-    QVariant readDefault;
-    QVariant (*get)(ZiredBrelux&);
-    void (*set)(ZiredBrelux&, const QVariant&);
-};
+ZiredBreluxPrivate::ZiredBreluxPrivate(ZiredBrelux* control) : q(control) {}
 
-ZiredBrelux::ZiredBrelux(QWidget* parent) : QWidget(parent) {
+ZiredBrelux::ZiredBrelux(QWidget* parent)
+    : QWidget(parent), d(std::make_unique<ZiredBreluxPrivate>(this)) {
     setObjectName(QStringLiteral("ZiredBrelux"));
-    buildParts();
-    applyBackColor();
+    d->buildParts();
+    d->applyBackColor();
 }
 
 ZiredBrelux::~ZiredBrelux() = default;
 
-void ZiredBrelux::buildParts() {
+void ZiredBreluxPrivate::buildParts() {
     // The layout's lengths were made for a small, narrow face (8 points): a semi-condensed 8 points
     // keeps the captions inside their places.
-    QFont smaller = font();
+    QFont smaller = q->font();
     smaller.setPointSize(8);
     smaller.setStretch(QFont::SemiCondensed);
-    setFont(smaller);
+    q->setFont(smaller);
 
     const auto place = [this](QWidget* w, int left, int top, int width, int height) {
-        w->setGeometry(common::twipsToPixels(*this, left), common::twipsToPixels(*this, top),
-                       common::twipsToPixels(*this, width), common::twipsToPixels(*this, height));
+        w->setGeometry(common::twipsToPixels(*q, left), common::twipsToPixels(*q, top),
+                       common::twipsToPixels(*q, width), common::twipsToPixels(*q, height));
     };
 
-    fraSeleciona_ = new QGroupBox(this);
+    fraSeleciona_ = new QGroupBox(q);
     fraSeleciona_->setObjectName(QStringLiteral("fraSeleciona"));
     place(fraSeleciona_, 0, 0, 6735, 1815);
 
@@ -89,7 +86,7 @@ void ZiredBrelux::buildParts() {
     tdbChave_->setObjectName(QStringLiteral("tdbChave"));
     place(tdbChave_, 2880, 240, 3720, 315);
 
-    fraResultado_ = new QGroupBox(kDesignCaption, fraSeleciona_);
+    fraResultado_ = new QGroupBox(ZiredBrelux::kDesignCaption, fraSeleciona_);
     fraResultado_->setObjectName(QStringLiteral("fraResultado"));
     {
         QPalette palette = fraResultado_->palette();
@@ -100,11 +97,11 @@ void ZiredBrelux::buildParts() {
 
     lblNomeCaption_ = caption(QStringLiteral("Nome:"), fraResultado_);
     place(lblNomeCaption_, 120, 240, 615, 255);
-    lblNome_ = valueLabel(QStringLiteral("lblNome"), kDesignNome, fraResultado_);
+    lblNome_ = valueLabel(QStringLiteral("lblNome"), ZiredBrelux::kDesignNome, fraResultado_);
     place(lblNome_, 720, 240, 5655, 315);
     lblDoctoCaption_ = caption(QStringLiteral("Docto:"), fraResultado_);
     place(lblDoctoCaption_, 120, 600, 615, 255);
-    lblCNPJ_ = valueLabel(QStringLiteral("lblCNPJ"), kDesignDocto, fraResultado_);
+    lblCNPJ_ = valueLabel(QStringLiteral("lblCNPJ"), ZiredBrelux::kDesignDocto, fraResultado_);
     place(lblCNPJ_, 720, 600, 1815, 315);
     lblCidadeCaption_ = caption(QStringLiteral("Cidade/UF:"), fraResultado_);
     place(lblCidadeCaption_, 2640, 600, 855, 255);
@@ -131,22 +128,22 @@ void ZiredBrelux::buildParts() {
     place(AnimLogin_, 2460, 75, 870, 735);
     fraAvi_->hide();
 
-    setFocusProxy(tdbChave_);
-    setFocusPolicy(Qt::StrongFocus);
-    tdbChave_->installEventFilter(this);
-    cmbModo_->installEventFilter(this);
-    connect(tdbChave_, &QLineEdit::textChanged, this, [this] { found_ = false; });
-    connect(cmbModo_, &QComboBox::activated, this, [this] { cmbModo_Click(); });
+    q->setFocusProxy(tdbChave_);
+    q->setFocusPolicy(Qt::StrongFocus);
+    tdbChave_->installEventFilter(q);
+    cmbModo_->installEventFilter(q);
+    QObject::connect(tdbChave_, &QLineEdit::textChanged, q, [this] { found_ = false; });
+    QObject::connect(cmbModo_, &QComboBox::activated, q, [this] { cmbModo_Click(); });
 
-    resize(sizeHint());
+    q->resize(q->sizeHint());
 }
 
 QSize ZiredBrelux::sizeHint() const {
     return {common::twipsToPixels(*this, 6735), common::twipsToPixels(*this, 1815)};
 }
 
-void ZiredBrelux::announce(const QString& name) {
-    if (!loading_) emit propertyChanged(name);
+void ZiredBreluxPrivate::announce(const QString& name) {
+    if (!loading_) emit q->propertyChanged(name);
 }
 
 // --- Properties -------------------------------------------------------------------------------
@@ -158,51 +155,59 @@ bool ZiredBrelux::Enabled() const {
 
 void ZiredBrelux::setEnabled(bool value) {
     QWidget::setEnabled(value);
-    announce(QStringLiteral("Enabled"));
+    d->announce(QStringLiteral("Enabled"));
 }
 
 bool ZiredBrelux::FVisible() const {
-    return !imgFiltro_->isHidden();
+    return !d->imgFiltro_->isHidden();
 }
 
 void ZiredBrelux::setFVisible(bool value) {
-    imgFiltro_->setVisible(value);
-    announce(QStringLiteral("FVisible"));
+    d->imgFiltro_->setVisible(value);
+    d->announce(QStringLiteral("FVisible"));
 }
 
 bool ZiredBrelux::CVisible() const {
-    return !imgChave_->isHidden();
+    return !d->imgChave_->isHidden();
 }
 
 void ZiredBrelux::setCVisible(bool value) {
-    imgChave_->setVisible(value);
-    announce(QStringLiteral("CVisible"));
+    d->imgChave_->setVisible(value);
+    d->announce(QStringLiteral("CVisible"));
 }
 
 QString ZiredBrelux::Docto() const {
-    return lblCNPJ_->text();
+    return d->lblCNPJ_->text();
 }
 
 void ZiredBrelux::setDocto(const QString& value) {
-    lblCNPJ_->setText(value);
+    d->lblCNPJ_->setText(value);
     // A form designer cannot give the control a connection: there the value is only shown.
-    if (!loading_ && !designMode_) {
-        LocalizaDocto(value);
+    if (!d->loading_ && !d->designMode_) {
+        d->LocalizaDocto(value);
         emit MudaCodigo();
-        tdbChave_->setText(foundCode_);
+        d->tdbChave_->setText(d->foundCode_);
     }
-    announce(QStringLiteral("Docto"));
+    d->announce(QStringLiteral("Docto"));
+}
+
+QString ZiredBrelux::Tabela() const {
+    return d->tabela_;
 }
 
 void ZiredBrelux::setTabela(const QString& value) {
-    tabela_ = value;
-    if (!loading_) shared().TabelaAtual = Tabela();
-    announce(QStringLiteral("Tabela"));
+    d->tabela_ = value;
+    if (!d->loading_) shared().TabelaAtual = Tabela();
+    d->announce(QStringLiteral("Tabela"));
+}
+
+bool ZiredBrelux::SemCadastro() const {
+    return d->semCadastro_;
 }
 
 void ZiredBrelux::setSemCadastro(bool value) {
-    semCadastro_ = value;
-    announce(QStringLiteral("SemCadastro"));
+    d->semCadastro_ = value;
+    d->announce(QStringLiteral("SemCadastro"));
 }
 
 #define BRELUX_AUX_TEXT(Property, Field)                    \
@@ -211,7 +216,7 @@ void ZiredBrelux::setSemCadastro(bool value) {
     }                                                       \
     void ZiredBrelux::set##Property(const QString& value) { \
         shared().DadosAux.Field = value;                    \
-        announce(QStringLiteral(#Property));                \
+        d->announce(QStringLiteral(#Property));             \
     }
 BRELUX_AUX_TEXT(Aux_Nome, Nome)
 BRELUX_AUX_TEXT(Aux_CNPJ, CNPJ)
@@ -229,91 +234,121 @@ qint32 ZiredBrelux::Aux_Cep() const {
 
 void ZiredBrelux::setAux_Cep(qint32 value) {
     shared().DadosAux.Cep = value;
-    announce(QStringLiteral("Aux_Cep"));
+    d->announce(QStringLiteral("Aux_Cep"));
+}
+
+bool ZiredBrelux::eSQL() const {
+    return d->eSQL_;
 }
 
 void ZiredBrelux::seteSQL(bool value) {
-    eSQL_ = value;
-    if (!loading_) shared().eSQLAtual = eSQL();
-    announce(QStringLiteral("eSQL"));
+    d->eSQL_ = value;
+    if (!d->loading_) shared().eSQLAtual = eSQL();
+    d->announce(QStringLiteral("eSQL"));
 }
 
 ConnectionPtr ZiredBrelux::Conexao() {
-    if (!conexao_) conexao_ = std::make_shared<platform::db::Connection>();
-    return conexao_;
+    if (!d->conexao_) d->conexao_ = std::make_shared<platform::db::Connection>();
+    return d->conexao_;
 }
 
 void ZiredBrelux::setConexao(ConnectionPtr value) {
-    conexao_ = std::move(value);
-    announce(QStringLiteral("Conexao"));
-    if (!loading_) MontaModos();
+    d->conexao_ = std::move(value);
+    d->announce(QStringLiteral("Conexao"));
+    if (!d->loading_) d->MontaModos();
 }
 
 QString ZiredBrelux::Nome() const {
-    return lblNome_->text();
+    return d->lblNome_->text();
 }
 
 void ZiredBrelux::setNome(const QString& value) {
-    lblNome_->setText(value);
-    announce(QStringLiteral("Nome"));
+    d->lblNome_->setText(value);
+    d->announce(QStringLiteral("Nome"));
+}
+
+qint32 ZiredBrelux::ContReg() const {
+    return d->contReg_;
 }
 
 void ZiredBrelux::setContReg(qint32) {
-    const qint32 number = designMode_ ? errors::SetNotPermitted : errors::SetNotSupportedAtRunTime;
+    const qint32 number =
+        d->designMode_ ? errors::SetNotPermitted : errors::SetNotSupportedAtRunTime;
     throw ControlError(number, errorDescription(number));
 }
 
 QString ZiredBrelux::Caption() const {
-    return fraResultado_->title();
+    return d->fraResultado_->title();
 }
 
 void ZiredBrelux::setCaption(const QString& value) {
-    fraResultado_->setTitle(value);
-    announce(QStringLiteral("Caption"));
+    d->fraResultado_->setTitle(value);
+    d->announce(QStringLiteral("Caption"));
 }
 
-void ZiredBrelux::setCondicao(const QString& value) {
-    condicao_ = value;
-    announce(QStringLiteral("Condicao"));
-}
+// The properties that only keep their value.
+#define BRELUX_STORED(Type, Property, member)     \
+    Type ZiredBrelux::Property() const {          \
+        return d->member;                         \
+    }                                             \
+    void ZiredBrelux::set##Property(Type value) { \
+        d->member = value;                        \
+        d->announce(QStringLiteral(#Property));   \
+    }
+BRELUX_STORED(bool, Cartao, cartao_)
+BRELUX_STORED(bool, MostraCartao, mostraCartao_)
+#undef BRELUX_STORED
 
-void ZiredBrelux::setCarregaCombo(const QString& value) {
-    carregaCombo_ = value;
-    announce(QStringLiteral("CarregaCombo"));
-}
+#define BRELUX_STORED_TEXT(Property, member)                \
+    QString ZiredBrelux::Property() const {                 \
+        return d->member;                                   \
+    }                                                       \
+    void ZiredBrelux::set##Property(const QString& value) { \
+        d->member = value;                                  \
+        d->announce(QStringLiteral(#Property));             \
+    }
+BRELUX_STORED_TEXT(Condicao, condicao_)
+BRELUX_STORED_TEXT(CarregaCombo, carregaCombo_)
+BRELUX_STORED_TEXT(FileAvi, fileAvi_)
+BRELUX_STORED_TEXT(CodigoCartao, codigoCartao_)
+BRELUX_STORED_TEXT(URL, url_)
+#undef BRELUX_STORED_TEXT
 
-void ZiredBrelux::setFileAvi(const QString& value) {
-    fileAvi_ = value;
-    announce(QStringLiteral("FileAvi"));
-}
-
-void ZiredBrelux::setCodigoCartao(const QString& value) {
-    codigoCartao_ = value;
-    announce(QStringLiteral("CodigoCartao"));
-}
-
-void ZiredBrelux::setURL(const QString& value) {
-    url_ = value;
-    announce(QStringLiteral("URL"));
-}
-
-void ZiredBrelux::setCartao(bool value) {
-    cartao_ = value;
-    announce(QStringLiteral("Cartao"));
-}
-
-void ZiredBrelux::setMostraCartao(bool value) {
-    mostraCartao_ = value;
-    announce(QStringLiteral("MostraCartao"));
+quint32 ZiredBrelux::BackColor() const {
+    return d->backColor_;
 }
 
 void ZiredBrelux::setBackColor(quint32 value) {
-    backColor_ = value;
-    applyBackColor();
-    announce(QStringLiteral("BackColor"));
+    d->backColor_ = value;
+    d->applyBackColor();
+    d->announce(QStringLiteral("BackColor"));
 }
 
-QColor ZiredBrelux::colorFromOle(quint32 oleColor, const QPalette& palette) {
+bool ZiredBrelux::designMode() const {
+    return d->designMode_;
+}
+
+void ZiredBrelux::setDesignMode(bool on) {
+    d->designMode_ = on;
+}
+
+void ZiredBrelux::setLoadingProperties(bool on) {
+    d->loading_ = on;
+}
+
+void ZiredBrelux::FormataDocto() {
+    d->FormataDocto();
+}
+
+void ZiredBrelux::Pesquisa() {
+    d->Pesquisa();
+}
+
+void ZiredBrelux::MontaModos() {
+    d->MontaModos();
+}
+
+QColor ZiredBreluxPrivate::colorFromOle(quint32 oleColor, const QPalette& palette) {
     if (oleColor & 0x80000000u) {
         switch (oleColor & 0xFFu) {
             case 0x05:
@@ -334,11 +369,11 @@ QColor ZiredBrelux::colorFromOle(quint32 oleColor, const QPalette& palette) {
     return QColor(int(oleColor & 0xFF), int((oleColor >> 8) & 0xFF), int((oleColor >> 16) & 0xFF));
 }
 
-void ZiredBrelux::applyBackColor() {
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, colorFromOle(backColor_, QApplication::palette(this)));
-    setPalette(palette);
-    setAutoFillBackground(true);
+void ZiredBreluxPrivate::applyBackColor() {
+    QPalette palette = q->palette();
+    palette.setColor(QPalette::Window, colorFromOle(backColor_, QApplication::palette(q)));
+    q->setPalette(palette);
+    q->setAutoFillBackground(true);
 }
 
 // --- Dispatch identifiers ---------------------------------------------------------------------
@@ -378,15 +413,15 @@ QString ZiredBrelux::errorDescription(qint32 number) {
 
 // --- Saved properties -------------------------------------------------------------------------
 
-const std::vector<ZiredBrelux::SavedProperty>& ZiredBrelux::savedProperties() {
-    using Z = ZiredBrelux;
+const std::vector<ZiredBreluxPrivate::SavedProperty>& ZiredBreluxPrivate::savedProperties() {
+    using Z = ZiredBreluxPrivate;
     const QVariant noText = QString();
     static const std::vector<SavedProperty> table = {
-        {"Enabled", true, true, [](Z& z) -> QVariant { return z.Enabled(); },
-         [](Z& z, const QVariant& v) { z.QWidget::setEnabled(v.toBool()); }},
-        {"FVisible", true, true, [](Z& z) -> QVariant { return z.FVisible(); },
+        {"Enabled", true, true, [](Z& z) -> QVariant { return z.q->Enabled(); },
+         [](Z& z, const QVariant& v) { z.q->QWidget::setEnabled(v.toBool()); }},
+        {"FVisible", true, true, [](Z& z) -> QVariant { return z.q->FVisible(); },
          [](Z& z, const QVariant& v) { z.imgFiltro_->setVisible(v.toBool()); }},
-        {"CVisible", true, true, [](Z& z) -> QVariant { return z.CVisible(); },
+        {"CVisible", true, true, [](Z& z) -> QVariant { return z.q->CVisible(); },
          [](Z& z, const QVariant& v) { z.imgChave_->setVisible(v.toBool()); }},
         {"Tabela", noText, noText, [](Z& z) -> QVariant { return z.tabela_; },
          [](Z& z, const QVariant& v) { z.tabela_ = v.toString(); }},
@@ -396,7 +431,7 @@ const std::vector<ZiredBrelux::SavedProperty>& ZiredBrelux::savedProperties() {
         {"Conex", std::nullopt, noText, [](Z&) -> QVariant { return QString(); },
          [](Z& z, const QVariant& v) {
              try {
-                 z.Conexao()->setConnectionString(v.toString());
+                 z.q->Conexao()->setConnectionString(v.toString());
              } catch (const platform::db::Error&) {
                  // The host's connection is open: it keeps its own string.
              }
@@ -409,10 +444,11 @@ const std::vector<ZiredBrelux::SavedProperty>& ZiredBrelux::savedProperties() {
          [](Z& z, const QVariant& v) { z.lblCNPJ_->setText(v.toString()); }},
         {"ContReg", qint32(0), qint32(0), [](Z& z) -> QVariant { return z.contReg_; },
          [](Z& z, const QVariant& v) { z.contReg_ = v.toInt(); }},
-        {"Caption", kDefaultCaption, kDefaultCaption,
+        {"Caption", ZiredBrelux::kDefaultCaption, ZiredBrelux::kDefaultCaption,
          [](Z& z) -> QVariant { return z.fraResultado_->title(); },
          [](Z& z, const QVariant& v) { z.fraResultado_->setTitle(v.toString()); }},
-        {"BackColor", kButtonFace, kButtonFace, [](Z& z) -> QVariant { return z.backColor_; },
+        {"BackColor", ZiredBrelux::kButtonFace, ZiredBrelux::kButtonFace,
+         [](Z& z) -> QVariant { return z.backColor_; },
          [](Z& z, const QVariant& v) {
              z.backColor_ = v.toUInt();
              z.applyBackColor();
@@ -454,52 +490,52 @@ const std::vector<ZiredBrelux::SavedProperty>& ZiredBrelux::savedProperties() {
 }
 
 void ZiredBrelux::initProperties() {
-    tabela_.clear();
-    condicao_.clear();
-    fileAvi_.clear();
-    codigoCartao_.clear();
-    url_.clear();
-    contReg_ = 0;
-    eSQL_ = false;
-    semCadastro_ = false;
-    cartao_ = false;
-    mostraCartao_ = false;
+    d->tabela_.clear();
+    d->condicao_.clear();
+    d->fileAvi_.clear();
+    d->codigoCartao_.clear();
+    d->url_.clear();
+    d->contReg_ = 0;
+    d->eSQL_ = false;
+    d->semCadastro_ = false;
+    d->cartao_ = false;
+    d->mostraCartao_ = false;
     shared().DadosAux = TipoDadosAux{};
 }
 
 void ZiredBrelux::readProperties(const PropertyBag& bag) {
-    for (const SavedProperty& p : savedProperties())
-        p.set(*this, bag.read(QLatin1String(p.key), p.readDefault));
+    for (const ZiredBreluxPrivate::SavedProperty& p : ZiredBreluxPrivate::savedProperties())
+        p.set(*d, bag.read(QLatin1String(p.key), p.readDefault));
 }
 
 void ZiredBrelux::writeProperties(PropertyBag& bag) {
-    for (const SavedProperty& p : savedProperties())
-        bag.write(QLatin1String(p.key), p.get(*this), p.defaultValue);
+    for (const ZiredBreluxPrivate::SavedProperty& p : ZiredBreluxPrivate::savedProperties())
+        bag.write(QLatin1String(p.key), p.get(*d), p.defaultValue);
 }
 
 // --- Focus, keys and clicks -------------------------------------------------------------------
 
 bool ZiredBrelux::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == tdbChave_) {
+    if (watched == d->tdbChave_) {
         switch (event->type()) {
             case QEvent::FocusIn:
-                tdbChave_GotFocus();
+                d->tdbChave_GotFocus();
                 break;
             case QEvent::FocusOut: {
                 // Another window coming up (a box, the results window) is no leaving of the box.
                 const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
                 if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                    tdbChave_LostFocus();
+                    d->tdbChave_LostFocus();
                 break;
             }
             case QEvent::KeyPress: {
                 const auto* key = static_cast<QKeyEvent*>(event);
                 if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                    tdbChave_Enter();
+                    d->tdbChave_Enter();
                     return true;
                 }
                 if (key->text() == QLatin1String("'")) {
-                    tdbChave_->insert(QStringLiteral("`"));
+                    d->tdbChave_->insert(QStringLiteral("`"));
                     return true;
                 }
                 break;
@@ -507,10 +543,10 @@ bool ZiredBrelux::eventFilter(QObject* watched, QEvent* event) {
             default:
                 break;
         }
-    } else if (watched == cmbModo_ && event->type() == QEvent::KeyPress) {
+    } else if (watched == d->cmbModo_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            tdbChave_->setFocus(Qt::TabFocusReason);
+            d->tdbChave_->setFocus(Qt::TabFocusReason);
             return true;
         }
     }
@@ -518,14 +554,14 @@ bool ZiredBrelux::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ZiredBrelux::mousePressEvent(QMouseEvent* event) {
-    pressed_ = event->button() == Qt::LeftButton;
+    d->pressed_ = event->button() == Qt::LeftButton;
     QWidget::mousePressEvent(event);
 }
 
 void ZiredBrelux::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click = pressed_ && event->button() == Qt::LeftButton &&
+    const bool click = d->pressed_ && event->button() == Qt::LeftButton &&
                        rect().contains(event->position().toPoint());
-    pressed_ = false;
+    d->pressed_ = false;
     if (click) emit Click();
     QWidget::mouseReleaseEvent(event);
 }

@@ -21,28 +21,15 @@
 #include "selector/control/PropertyBag.h"
 #include "selector/shared/BreluxExport.h"
 
-#include <QStringList>
+#include <QString>
 #include <QVariant>
 #include <QWidget>
 
-#include <map>
 #include <memory>
-#include <vector>
-
-class QComboBox;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-
-namespace platform {
-class ClipPlayer;
-namespace db {
-class Recordset;
-}
-}  // namespace platform
 
 namespace brelux {
+
+class ZiredBreluxPrivate;
 
 using ConnectionPtr = std::shared_ptr<platform::db::Connection>;
 
@@ -109,10 +96,10 @@ public:
     // Shows the value, looks its owner up (LocalizaDocto), raises MudaCodigo, puts the owner's
     // code in the key box.
     void setDocto(const QString& value);
-    QString Tabela() const { return tabela_; }
+    QString Tabela() const;
     // Stores it, then copies it, read back, into the shared TabelaAtual.
     void setTabela(const QString& value);
-    bool SemCadastro() const { return semCadastro_; }
+    bool SemCadastro() const;
     void setSemCadastro(bool value);
     QString Aux_Nome() const;
     void setAux_Nome(const QString& value);
@@ -132,7 +119,7 @@ public:
     void setAux_Fone(const QString& value);
     qint32 Aux_Cep() const;
     void setAux_Cep(qint32 value);
-    bool eSQL() const { return eSQL_; }
+    bool eSQL() const;
     // Stores it, then copies it, read back, into the shared eSQLAtual.
     void seteSQL(bool value);
     // The host's connection; read while empty, a new unopened one is created and kept.
@@ -141,34 +128,34 @@ public:
     void setConexao(ConnectionPtr value);
     QString Nome() const;
     void setNome(const QString& value);
-    qint32 ContReg() const { return contReg_; }
+    qint32 ContReg() const;
     // Always throws ControlError (387 in design mode, 382 otherwise); the value stays.
     [[noreturn]] void setContReg(qint32 value);
     QString Caption() const;
     void setCaption(const QString& value);
-    QString Condicao() const { return condicao_; }
+    QString Condicao() const;
     void setCondicao(const QString& value);
-    QString CarregaCombo() const { return carregaCombo_; }
+    QString CarregaCombo() const;
     void setCarregaCombo(const QString& value);
-    QString FileAvi() const { return fileAvi_; }
+    QString FileAvi() const;
     void setFileAvi(const QString& value);
-    QString CodigoCartao() const { return codigoCartao_; }
+    QString CodigoCartao() const;
     void setCodigoCartao(const QString& value);
-    QString URL() const { return url_; }
+    QString URL() const;
     void setURL(const QString& value);
-    bool Cartao() const { return cartao_; }
+    bool Cartao() const;
     void setCartao(bool value);
-    bool MostraCartao() const { return mostraCartao_; }
+    bool MostraCartao() const;
     void setMostraCartao(bool value);
     // An OLE colour: 0x00BBGGRR, or 0x800000nn for the system colour nn.
-    quint32 BackColor() const { return backColor_; }
+    quint32 BackColor() const;
     void setBackColor(quint32 value);
 
     // The host's ambient mode, per control: true inside a form designer (the designer plugin sets
     // it). setContReg takes its error number from it; setDocto only shows the value there, since
     // a designer gives the control no connection to look the owner up on.
-    bool designMode() const { return designMode_; }
-    void setDesignMode(bool on) { designMode_ = on; }
+    bool designMode() const;
+    void setDesignMode(bool on);
 
     // Reading and writing by dispatch identifier, for hosts that stored those numbers (also
     // through the meta-object system). An unknown identifier reads as an invalid QVariant. A write
@@ -187,7 +174,7 @@ public:
     // While on, the public setters only store (no lookup, no event, no shared copy, no mode
     // list, no announcement), as reading saved properties does: for a form loader that applies
     // saved properties one by one through the Qt property system.
-    void setLoadingProperties(bool on) { loading_ = on; }
+    void setLoadingProperties(bool on);
 
     // The search (the key box's Enter runs FormataDocto and then Pesquisa), the punctuation of a
     // document key and the mode list.
@@ -195,34 +182,7 @@ public:
     void Pesquisa();
     void MontaModos();
 
-    // The last query text built by Pesquisa or MontaModos, as it would read with the key written
-    // into it. The search runs the same text with the key bound as a value instead.
-    const QString& sqlText() const { return sql_; }
-    // The mode list's members.
-    const std::map<int, QString>& TabelaModos() const { return tabelaModos_; }
-    const QStringList& ListaModos() const { return listaModos_; }
-    // Set when a search showed a party or captured a walk-in customer.
-    bool found() const { return found_; }
-    // The owner's code left by the last lookup by document.
-    const QString& foundCode() const { return foundCode_; }
-
-    // The visible parts, by their names.
-    QGroupBox* fraSeleciona() const { return fraSeleciona_; }
-    QComboBox* cmbModo() const { return cmbModo_; }
-    QLineEdit* tdbChave() const { return tdbChave_; }
-    QGroupBox* fraResultado() const { return fraResultado_; }
-    QLabel* lblNome() const { return lblNome_; }
-    QLabel* lblCNPJ() const { return lblCNPJ_; }
-    QLabel* lblCidade() const { return lblCidade_; }
-    QLabel* imgFiltro() const { return imgFiltro_; }
-    QLabel* imgChave() const { return imgChave_; }
-    QFrame* fraAvi() const { return fraAvi_; }
-    platform::ClipPlayer* AnimLogin() const { return AnimLogin_; }
-
     QSize sizeHint() const override;
-
-    // An OLE colour as a Qt colour on this palette (system colours by their palette roles).
-    static QColor colorFromOle(quint32 oleColor, const QPalette& palette);
 
 signals:
     // The property of that name has changed (the design should be saved).
@@ -237,68 +197,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    struct SavedProperty;
-    // The saved keys in their order, with their defaults and how each is read and written.
-    static const std::vector<SavedProperty>& savedProperties();
-
-    void buildParts();
-    void announce(const QString& name);
-    void applyBackColor();
-
-    // The lookup by document that setDocto runs.
-    void LocalizaDocto(const QString& docto);
-    // The mode list's handlers.
-    void cmbModo_Click();
-    // The key box's handlers.
-    void tdbChave_GotFocus();
-    void tdbChave_LostFocus();
-    void tdbChave_Enter();
-    // The selected item's mode number, or 0.
-    int selectedMode() const;
-    void showNotFound();
-    // lblNome, lblCidade and lblCNPJ from the current row; a null name or document throws.
-    void fillLabels(const platform::db::Recordset& registros);
-
-    QGroupBox* fraSeleciona_ = nullptr;
-    QLabel* lblPesquisaPor_ = nullptr;
-    QComboBox* cmbModo_ = nullptr;
-    QLineEdit* tdbChave_ = nullptr;
-    QGroupBox* fraResultado_ = nullptr;
-    QLabel* lblNomeCaption_ = nullptr;
-    QLabel* lblNome_ = nullptr;
-    QLabel* lblDoctoCaption_ = nullptr;
-    QLabel* lblCNPJ_ = nullptr;
-    QLabel* lblCidadeCaption_ = nullptr;
-    QLabel* lblCidade_ = nullptr;
-    QLabel* imgFiltro_ = nullptr;
-    QLabel* imgChave_ = nullptr;
-    QFrame* fraAvi_ = nullptr;
-    platform::ClipPlayer* AnimLogin_ = nullptr;
-
-    QString tabela_;
-    qint32 contReg_ = 0;
-    bool eSQL_ = false;
-    ConnectionPtr conexao_;
-    QString condicao_;
-    bool semCadastro_ = false;
-    QString carregaCombo_;
-    QString fileAvi_;
-    QString codigoCartao_;
-    QString url_;
-    bool cartao_ = false;
-    bool mostraCartao_ = false;
-    quint32 backColor_ = kButtonFace;
-    QString sql_;
-    bool found_ = false;
-    QString foundCode_;
-    std::map<int, QString> tabelaModos_;  // mode number -> label
-    QStringList listaModos_;
-    qint16 proximoModo_ = 0;
-
-    bool designMode_ = false;
-    bool loading_ = false;
-    bool searching_ = false;
-    bool pressed_ = false;
+    friend class ZiredBreluxPrivate;
+    const std::unique_ptr<ZiredBreluxPrivate> d;
 };
 
 }  // namespace brelux

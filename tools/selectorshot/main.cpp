@@ -33,11 +33,11 @@ int main(int argc, char** argv) {
     conectado->setSemCadastro(true);
     conectado->setCVisible(false);
     conectado->setConexao(connection);
-    conectado->cmbModo()->setCurrentIndex(3);
+    conectado->findChild<QComboBox*>(QStringLiteral("cmbModo"))->setCurrentIndex(3);
     conectado->setDocto(QStringLiteral("123.456.789-09"));
 
     host.show();
-    conectado->tdbChave()->setFocus();
+    conectado->setFocus();
     const int seconds = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 5;
     QTimer::singleShot(seconds * 1000, &app, &QApplication::quit);
     return app.exec();

@@ -108,13 +108,13 @@ protected:
         const int windowsBefore = resultsShown;
         control->setCondicao(condicao);
         if (mode.isEmpty())
-            control->cmbModo()->setCurrentIndex(-1);
+            cmbModo(control)->setCurrentIndex(-1);
         else
             selectMode(mode);
         control->setNome("-");
-        control->tdbChave()->setText("-");  // a new key: the party shown no longer answers it
-        control->tdbChave()->setText(key);
-        QTest::keyClick(control->tdbChave(), Qt::Key_Return);
+        tdbChave(control)->setText("-");  // a new key: the party shown no longer answers it
+        tdbChave(control)->setText(key);
+        QTest::keyClick(tdbChave(control), Qt::Key_Return);
         if (!ui.boxes().empty()) {
             EXPECT_EQ(ui.boxes(), std::vector<BoxRecord>(
                                       {box(kNotFound, BoxIcon::Information, "Administração")}));
@@ -210,9 +210,9 @@ TEST_P(MeaningSearch, WhatTheClerkTypesFindsWhatTheClerkMeans) {
         ASSERT_EQ(want.isEmpty(), !c.some) << want.join(' ').toStdString();
         EXPECT_EQ(found(c.mode, c.key), want);
         // The control keeps the mode's own query as its SQL text.
-        EXPECT_TRUE(control->sqlText().startsWith("select * from  clifor  where "));
-        EXPECT_FALSE(control->sqlText().contains("replace(") ||
-                     control->sqlText().contains("translate("));
+        EXPECT_TRUE(sqlText(control).startsWith("select * from  clifor  where "));
+        EXPECT_FALSE(sqlText(control).contains("replace(") ||
+                     sqlText(control).contains("translate("));
     }
 }
 

@@ -32,8 +32,9 @@ class Modes : public SelectorDb {
 protected:
     std::vector<std::pair<QString, int>> items(const brelux::ZiredBrelux& c) const {
         std::vector<std::pair<QString, int>> list;
-        for (int i = 0; i < c.cmbModo()->count(); ++i)
-            list.emplace_back(c.cmbModo()->itemText(i), c.cmbModo()->itemData(i).toInt());
+        const QComboBox* modes = cmbModo(&c);
+        for (int i = 0; i < modes->count(); ++i)
+            list.emplace_back(modes->itemText(i), modes->itemData(i).toInt());
         return list;
     }
 };
@@ -118,7 +119,7 @@ TEST_P(Modes, TheListFollowsParameterFifteenAndTheCardOperators) {
         QSignalSpy webService(&fresh, &brelux::ZiredBrelux::WebService);
         fresh.setConexao(cn);
         EXPECT_EQ(items(fresh), c.items);
-        EXPECT_EQ(fresh.cmbModo()->currentIndex(), c.selected);
+        EXPECT_EQ(cmbModo(&fresh)->currentIndex(), c.selected);
         EXPECT_EQ(ui.boxes(), c.boxes);
         EXPECT_EQ(fresh.URL(), c.url);
         EXPECT_EQ(webService.count(), c.url.isEmpty() ? 0 : 1);
@@ -130,7 +131,7 @@ TEST_P(Modes, QueryTextsAndTheModeTable) {
     control->setMostraCartao(true);
     control->setSemCadastro(true);
     control->setConexao(cn);
-    EXPECT_EQ(control->sqlText(),
+    EXPECT_EQ(sqlText(control),
               "select pos_abrev from  pos  where not pos_abrev is null order by pos_abrev ");
     EXPECT_EQ(
         brelux::shared().SQLAtual,
@@ -138,18 +139,18 @@ TEST_P(Modes, QueryTextsAndTheModeTable) {
     const std::map<int, QString> table = {{1, "-Código"}, {2, "-Nome"}, {3, "-Apelido"},
                                           {4, "-Docto"},  {5, "-Fone"}, {6, "-Sem Cadastro"},
                                           {7, "-A"},      {8, "-B"}};
-    EXPECT_EQ(control->TabelaModos(), table);
-    EXPECT_EQ(control->ListaModos(), QStringList({"1", "2", "3", "4", "5", "6", "7", "8"}));
+    EXPECT_EQ(inside(control).tabelaModos_, table);
+    EXPECT_EQ(inside(control).listaModos_, QStringList({"1", "2", "3", "4", "5", "6", "7", "8"}));
 }
 
 TEST_P(Modes, EveryAssignmentRebuildsAndAFailedOpenKeepsTheItems) {
     control->setSemCadastro(true);
     control->setConexao(cn);
-    ASSERT_EQ(control->cmbModo()->count(), 6);
+    ASSERT_EQ(cmbModo(control)->count(), 6);
     setParametro(QStringLiteral("2,1"));
     control->setConexao(cn);  // the same connection again
-    ASSERT_EQ(control->cmbModo()->count(), 2);
-    EXPECT_EQ(control->cmbModo()->itemText(0), "2-Nome");
+    ASSERT_EQ(cmbModo(control)->count(), 2);
+    EXPECT_EQ(cmbModo(control)->itemText(0), "2-Nome");
 
     cn->execute(QStringLiteral("DROP TABLE pos"));
     control->setMostraCartao(true);
@@ -159,7 +160,7 @@ TEST_P(Modes, EveryAssignmentRebuildsAndAFailedOpenKeepsTheItems) {
     EXPECT_TRUE(ui.boxes()[0].text.startsWith("Não foi possível abrir a tabela!\r"));
     EXPECT_EQ(ui.boxes()[0].title, "[OCX] - Erro na Abertura");
     EXPECT_EQ(ui.boxes()[0].icon, BoxIcon::Stop);
-    EXPECT_EQ(control->cmbModo()->count(), 2) << "the old items stay";
+    EXPECT_EQ(cmbModo(control)->count(), 2) << "the old items stay";
 }
 
 TEST_P(Modes, SelectingACardModeSetsUrlAndRaisesWebService) {
@@ -170,21 +171,21 @@ TEST_P(Modes, SelectingACardModeSetsUrlAndRaisesWebService) {
     QSignalSpy webService(control, &brelux::ZiredBrelux::WebService);
     QSignalSpy announced(control, &brelux::ZiredBrelux::propertyChanged);
     showHost();
-    control->cmbModo()->setFocus();
+    cmbModo(control)->setFocus();
     // The user goes down the list: 2-Nome raises nothing, 7-A sets URL and raises WebService.
-    QTest::keyClick(control->cmbModo(), Qt::Key_Down);
-    EXPECT_EQ(control->cmbModo()->currentText(), "2-Nome");
+    QTest::keyClick(cmbModo(control), Qt::Key_Down);
+    EXPECT_EQ(cmbModo(control)->currentText(), "2-Nome");
     EXPECT_EQ(webService.count(), 0);
-    control->cmbModo()->setCurrentIndex(5);
-    QTest::keyClick(control->cmbModo(), Qt::Key_Down);
-    EXPECT_EQ(control->cmbModo()->currentText(), "7-A");
+    cmbModo(control)->setCurrentIndex(5);
+    QTest::keyClick(cmbModo(control), Qt::Key_Down);
+    EXPECT_EQ(cmbModo(control)->currentText(), "7-A");
     EXPECT_EQ(control->URL(), "7-A");
     EXPECT_EQ(webService.count(), 1);
     ASSERT_EQ(announced.count(), 1);
     EXPECT_EQ(announced.at(0).at(0), "URL");
     // Enter in the list moves to the key box.
-    QTest::keyClick(control->cmbModo(), Qt::Key_Return);
-    EXPECT_TRUE(control->tdbChave()->hasFocus());
+    QTest::keyClick(cmbModo(control), Qt::Key_Return);
+    EXPECT_TRUE(tdbChave(control)->hasFocus());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Modes, ::testing::Values(DbEngine::SQLite, DbEngine::PostgreSQL),

@@ -13,7 +13,10 @@
 #include <vector>
 
 using brelux::ZiredBrelux;
+using selector_testing::cmbModo;
+using selector_testing::fraResultado;
 using selector_testing::HostFixture;
+using selector_testing::tdbChave;
 
 namespace {
 
@@ -140,10 +143,10 @@ TEST_F(Properties, ClickOnTheSurfaceRaisesClick) {
     QSignalSpy clicks(control, &ZiredBrelux::Click);
     host.show();
     // On a caption (which leaves clicks to the control) and on the frame.
-    QTest::mouseClick(control->fraResultado(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(fraResultado(control), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(clicks.count(), 1);
     // Not on a part that uses the click.
-    QTest::mouseClick(control->tdbChave(), Qt::LeftButton);
+    QTest::mouseClick(tdbChave(control), Qt::LeftButton);
     EXPECT_EQ(clicks.count(), 1);
 }
 
@@ -246,11 +249,11 @@ TEST_F(Properties, ReadingGoesThroughNoSetter) {
                                                     {"Aux_Nome", "JOSE"},
                                                     {"Conex", "Provider=SQLite;Data Source=x"}}));
     EXPECT_EQ(control->Docto(), "123.456.789-09");
-    EXPECT_EQ(control->tdbChave()->text(), "");
+    EXPECT_EQ(tdbChave(control)->text(), "");
     EXPECT_EQ(announced.count(), 0);
     EXPECT_EQ(changes.count(), 0);
     EXPECT_TRUE(ui.boxes().empty()) << "no lookup, no mode list";
-    EXPECT_EQ(control->cmbModo()->count(), 0);
+    EXPECT_EQ(cmbModo(control)->count(), 0);
     EXPECT_EQ(brelux::shared().DadosAux.Nome, "JOSE");
     EXPECT_EQ(control->Conexao()->connectionString(), "Provider=SQLite;Data Source=x");
 }

@@ -29,11 +29,11 @@ protected:
     void search(const QString& mode, const QString& key, const QString& condicao = {}) {
         control->setCondicao(condicao);
         if (mode.isEmpty())
-            control->cmbModo()->setCurrentIndex(-1);
+            cmbModo(control)->setCurrentIndex(-1);
         else
             selectMode(mode);
-        control->tdbChave()->setText(key);
-        QTest::keyClick(control->tdbChave(), Qt::Key_Return);
+        tdbChave(control)->setText(key);
+        QTest::keyClick(tdbChave(control), Qt::Key_Return);
     }
 };
 
@@ -80,9 +80,9 @@ TEST_P(Search, QueryTextAndRowsFoundByMode) {
         SCOPED_TRACE(c.name);
         ui.clear();
         control->setNome("-");
-        control->tdbChave()->setText("x");  // clears the found flag of the case before
+        tdbChave(control)->setText("x");  // clears the found flag of the case before
         search(c.mode, c.key, c.condicao);
-        EXPECT_EQ(control->sqlText(), kBase + c.appended);
+        EXPECT_EQ(sqlText(control), kBase + c.appended);
         if (c.rows == 0) {
             EXPECT_EQ(ui.boxes(), std::vector<BoxRecord>(
                                       {box(kNotFound, BoxIcon::Information, "Administração")}));
@@ -99,10 +99,10 @@ TEST_P(Search, QueryTextAndRowsFoundByMode) {
 TEST_P(Search, KeysThatWouldBreakASplicedQuery) {
     showHost();
     selectMode("2-Nome");
-    control->tdbChave()->setFocus();
-    QTest::keyClicks(control->tdbChave(), "O'Brien");
-    EXPECT_EQ(control->tdbChave()->text(), "O`Brien");
-    QTest::keyClick(control->tdbChave(), Qt::Key_Return);
+    tdbChave(control)->setFocus();
+    QTest::keyClicks(tdbChave(control), "O'Brien");
+    EXPECT_EQ(tdbChave(control)->text(), "O`Brien");
+    QTest::keyClick(tdbChave(control), Qt::Key_Return);
     EXPECT_EQ(ui.boxes(),
               std::vector<BoxRecord>({box(kNotFound, BoxIcon::Information, "Administração")}));
 
@@ -118,7 +118,7 @@ TEST_P(Search, KeysThatWouldBreakASplicedQuery) {
     for (const auto& [mode, key, rows] : keys) {
         SCOPED_TRACE(key.toStdString());
         ui.clear();
-        control->tdbChave()->setText("-");
+        tdbChave(control)->setText("-");
         search(mode, key, kOnlyTests);
         ASSERT_EQ(ui.boxes().size(), rows == 0 ? 1u : 0u);
         if (rows == 0) {
@@ -142,11 +142,11 @@ TEST_P(Search, NothingFoundKeepsTheLabelsAndTheCount) {
     search("1-Código", "T99");
     EXPECT_EQ(ui.boxes(),
               std::vector<BoxRecord>({box(kNotFound, BoxIcon::Information, "Administração")}));
-    EXPECT_EQ(control->tdbChave()->text(), "");
+    EXPECT_EQ(tdbChave(control)->text(), "");
     EXPECT_EQ(control->Nome(), "ANTES");
     EXPECT_EQ(control->ContReg(), 3);
     EXPECT_EQ(changes.count(), 0);
-    EXPECT_FALSE(control->found());
+    EXPECT_FALSE(found(control));
 }
 
 TEST_P(Search, OneOrSeveralFoundShowTheParty) {
@@ -154,23 +154,23 @@ TEST_P(Search, OneOrSeveralFoundShowTheParty) {
     search("4-Docto", "98.765.432/0001-98");
     EXPECT_EQ(control->Nome(), "ANTÔNIO QUÍXOTE");
     EXPECT_EQ(control->Docto(), "98.765.432/0001-98");
-    EXPECT_EQ(control->lblCidade()->text(), "SÃO PAULO/SP");
+    EXPECT_EQ(lblCidade(control)->text(), "SÃO PAULO/SP");
     EXPECT_EQ(control->ContReg(), 1);
     EXPECT_EQ(changes.count(), 1);
-    EXPECT_TRUE(control->found());
+    EXPECT_TRUE(found(control));
 
     // Two found: the person double-clicks the second row of the results window.
     pickRow = 1;
-    control->tdbChave()->setText("x");
+    tdbChave(control)->setText("x");
     search("2-Nome", "", "cf_codigo in ('T02', 'T04')");
     EXPECT_EQ(resultsShown, 1);
     EXPECT_EQ(control->ContReg(), 2);
     EXPECT_EQ(brelux::shared().MarcadorEscolhido, 2);
     EXPECT_EQ(control->Nome(), "PATRICK O'BRIEN QUÍXOTE");
     EXPECT_EQ(control->Docto(), "X'1");
-    EXPECT_EQ(control->lblCidade()->text(), "DUBLIN/EX");
+    EXPECT_EQ(lblCidade(control)->text(), "DUBLIN/EX");
     EXPECT_EQ(changes.count(), 2);
-    EXPECT_TRUE(control->found());
+    EXPECT_TRUE(found(control));
 }
 
 // A party table of another shape: no cf_apelido, and names that may be null.
@@ -204,7 +204,7 @@ TEST_P(OddTable, SeveralFoundWithoutAliasColumnIsTheSearchFailure) {
     EXPECT_EQ(ui.boxes()[0].title, "Procura de Cliente/Fornecedor");
     EXPECT_EQ(control->Nome(), "ANTES");
     EXPECT_EQ(changes.count(), 0);
-    EXPECT_FALSE(control->found());
+    EXPECT_FALSE(found(control));
     EXPECT_EQ(resultsShown, 0);
 }
 
@@ -214,14 +214,14 @@ TEST_P(OddTable, OneFoundWithANullNameIsNotFound) {
     search("4-Docto", "3");
     EXPECT_EQ(ui.boxes(), std::vector<BoxRecord>({box("Cliente não cadastrado! Faça nova pesquisa!",
                                                       BoxIcon::Information, "Administração")}));
-    EXPECT_EQ(control->tdbChave()->text(), "");
-    EXPECT_FALSE(control->found());
+    EXPECT_EQ(tdbChave(control)->text(), "");
+    EXPECT_FALSE(found(control));
     EXPECT_EQ(changes.count(), 0);
     // A null city or state shows as empty text.
     ui.clear();
     search("1-Código", "A2");
     EXPECT_TRUE(ui.boxes().empty());
-    EXPECT_EQ(control->lblCidade()->text(), "/");
+    EXPECT_EQ(lblCidade(control)->text(), "/");
 }
 
 TEST_P(Search, TheFoundFlagStopsARepeatedSearch) {
@@ -229,27 +229,27 @@ TEST_P(Search, TheFoundFlagStopsARepeatedSearch) {
     QSignalSpy changes(control, &brelux::ZiredBrelux::MudaCodigo);
     search("1-Código", "T01");
     ASSERT_EQ(changes.count(), 1);
-    QTest::keyClick(control->tdbChave(), Qt::Key_Return);
+    QTest::keyClick(tdbChave(control), Qt::Key_Return);
     EXPECT_EQ(changes.count(), 1) << "the party shown already answers the key";
     // Leaving the box does not search either.
-    control->cmbModo()->setFocus();
+    cmbModo(control)->setFocus();
     EXPECT_EQ(changes.count(), 1);
     // A change of the key enables the search again.
-    control->tdbChave()->setFocus();
-    QTest::keyClick(control->tdbChave(), Qt::Key_End);
-    QTest::keyClick(control->tdbChave(), Qt::Key_Backspace);
-    QTest::keyClick(control->tdbChave(), Qt::Key_1);
-    QTest::keyClick(control->tdbChave(), Qt::Key_Return);
+    tdbChave(control)->setFocus();
+    QTest::keyClick(tdbChave(control), Qt::Key_End);
+    QTest::keyClick(tdbChave(control), Qt::Key_Backspace);
+    QTest::keyClick(tdbChave(control), Qt::Key_1);
+    QTest::keyClick(tdbChave(control), Qt::Key_Return);
     EXPECT_EQ(changes.count(), 2);
 
     // Leaving an empty key box does not search; leaving it with a key does.
-    control->tdbChave()->clear();
+    tdbChave(control)->clear();
     ui.clear();
-    control->cmbModo()->setFocus();
+    cmbModo(control)->setFocus();
     EXPECT_TRUE(ui.boxes().empty());
-    control->tdbChave()->setFocus();
-    control->tdbChave()->setText("T02");
-    control->cmbModo()->setFocus();
+    tdbChave(control)->setFocus();
+    tdbChave(control)->setText("T02");
+    cmbModo(control)->setFocus();
     EXPECT_EQ(changes.count(), 3);
     EXPECT_EQ(control->Nome(), "MARIA QUÍXOTE");
 }
@@ -257,21 +257,21 @@ TEST_P(Search, TheFoundFlagStopsARepeatedSearch) {
 TEST_P(Search, UnregisteredCustomerEvenWhenFound) {
     QSignalSpy changes(control, &brelux::ZiredBrelux::MudaCodigo);
     search("1-Código", "T01");
-    ASSERT_TRUE(control->found());
+    ASSERT_TRUE(found(control));
     brelux::shared().DadosAux.Cidade = "OSASCO";
     brelux::shared().DadosAux.UF = "SP";
     selectMode("6-Sem Cadastro");
-    QTest::keyClick(control->tdbChave(), Qt::Key_Return);
+    QTest::keyClick(tdbChave(control), Qt::Key_Return);
     EXPECT_EQ(brelux::shared().DadosAux.Nome, "T01") << "the key becomes the name";
     EXPECT_EQ(control->Nome(), "T01");
-    EXPECT_EQ(control->lblCidade()->text(), "OSASCO/SP");
+    EXPECT_EQ(lblCidade(control)->text(), "OSASCO/SP");
     EXPECT_EQ(control->Docto(), "");
-    EXPECT_TRUE(control->found());
+    EXPECT_TRUE(found(control));
     EXPECT_EQ(changes.count(), 2);
     EXPECT_EQ(control->ContReg(), 1);
     EXPECT_EQ(registrationShown, 1);
     // A name already there stays.
-    QTest::keyClick(control->tdbChave(), Qt::Key_Return);
+    QTest::keyClick(tdbChave(control), Qt::Key_Return);
     EXPECT_EQ(brelux::shared().DadosAux.Nome, "T01");
     EXPECT_EQ(changes.count(), 3);
 }
@@ -303,13 +303,13 @@ TEST_P(Search, SettingDoctoLooksTheOwnerUp) {
         control->setCondicao(c.condicao);
         brelux::shared().DadosAux = {c.auxNome, "", "", "", "", "OSASCO", "SP", "", 0};
         control->setNome("ANTES");
-        control->tdbChave()->setText("ANTES");
+        tdbChave(control)->setText("ANTES");
         QSignalSpy changes(control, &brelux::ZiredBrelux::MudaCodigo);
         control->setDocto(c.docto);
         EXPECT_EQ(control->Nome(), c.nome);
         EXPECT_EQ(control->Docto(), c.shownDocto);
-        EXPECT_EQ(control->lblCidade()->text(), c.cidade);
-        EXPECT_EQ(control->tdbChave()->text(), c.key);
+        EXPECT_EQ(lblCidade(control)->text(), c.cidade);
+        EXPECT_EQ(tdbChave(control)->text(), c.key);
         EXPECT_EQ(changes.count(), 1);
         EXPECT_TRUE(ui.boxes().empty());
     }
@@ -338,31 +338,31 @@ TEST_P(Search, FormataDoctoOnTheFourthPosition) {
     for (const auto& [mode, typed, formatted] : cases) {
         SCOPED_TRACE(typed.toStdString());
         selectMode(mode);
-        control->tdbChave()->setText(typed);
+        tdbChave(control)->setText(typed);
         control->FormataDocto();
-        EXPECT_EQ(control->tdbChave()->text(), formatted);
+        EXPECT_EQ(tdbChave(control)->text(), formatted);
     }
     // The position counts, not the text.
-    control->cmbModo()->setItemText(3, "9-Outro");
-    control->cmbModo()->setCurrentIndex(3);
-    control->tdbChave()->setText("12345678909");
+    cmbModo(control)->setItemText(3, "9-Outro");
+    cmbModo(control)->setCurrentIndex(3);
+    tdbChave(control)->setText("12345678909");
     control->FormataDocto();
-    EXPECT_EQ(control->tdbChave()->text(), "123.456.789-09");
+    EXPECT_EQ(tdbChave(control)->text(), "123.456.789-09");
 }
 
 TEST_P(Search, TheKeyBoxPlaysTheClipOnFocus) {
     showHost();
     control->setFileAvi("/nonexistent/findcomp.avi");
-    control->cmbModo()->setFocus();
-    control->tdbChave()->setFocus();
-    EXPECT_EQ(control->AnimLogin()->fileName(), "/nonexistent/findcomp.avi");
-    EXPECT_TRUE(control->AnimLogin()->autoPlay());
-    EXPECT_FALSE(control->AnimLogin()->hasClip());
+    cmbModo(control)->setFocus();
+    tdbChave(control)->setFocus();
+    EXPECT_EQ(AnimLogin(control)->fileName(), "/nonexistent/findcomp.avi");
+    EXPECT_TRUE(AnimLogin(control)->autoPlay());
+    EXPECT_FALSE(AnimLogin(control)->hasClip());
     EXPECT_TRUE(ui.boxes().empty());
     // The control passes its own focus on to the key box.
-    control->cmbModo()->setFocus();
+    cmbModo(control)->setFocus();
     control->setFocus();
-    EXPECT_TRUE(control->tdbChave()->hasFocus());
+    EXPECT_TRUE(tdbChave(control)->hasFocus());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, OddTable,

@@ -10,6 +10,7 @@
 #include "selector/shared/SharedState.h"
 #include "selector/windows/FrmBusca.h"
 #include "selector/windows/frmClientes.h"
+#include "tests/selector/control/ControlParts.h"
 #include "tests/support/DbEngines.h"
 
 #include <QApplication>
@@ -196,9 +197,9 @@ protected:
     }
 
     void selectMode(const QString& text) {
-        const int index = control->cmbModo()->findText(text);
+        const int index = cmbModo(control)->findText(text);
         ASSERT_GE(index, 0) << text.toStdString();
-        control->cmbModo()->setCurrentIndex(index);
+        cmbModo(control)->setCurrentIndex(index);
     }
 
     QTemporaryDir dir;

@@ -3,6 +3,7 @@
 #include "selector/control/FormLoader.h"
 #include "selector/control/ZiredBrelux.h"
 #include "selector/shared/SharedState.h"
+#include "tests/selector/control/ControlParts.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -121,9 +122,9 @@ TEST_F(Designer, ADesignedFormLoadsWithItsSavedProperties) {
     EXPECT_FALSE(seletor->designMode());
     // Loaded as saved properties: no lookup, no shared copy, no mode list.
     EXPECT_TRUE(ui.boxes().empty());
-    EXPECT_EQ(seletor->tdbChave()->text(), "");
+    EXPECT_EQ(selector_testing::tdbChave(seletor)->text(), "");
     EXPECT_EQ(brelux::shared().TabelaAtual, "clientes");
-    EXPECT_EQ(seletor->cmbModo()->count(), 0);
+    EXPECT_EQ(selector_testing::cmbModo(seletor)->count(), 0);
 
     // Afterwards the host's assignments are run-time assignments.
     QSignalSpy announced(seletor, &brelux::ZiredBrelux::propertyChanged);
