@@ -311,6 +311,8 @@ int main(int argc, char** argv) {
                     bench::meaningCases()[i - 1].label, indexed[i].matches, indexed[i].search,
                     indexed[i].baseline, ratio, plain[i].search, plain[i].baseline,
                     plain[i].search / plain[i].baseline);
+        std::printf("  %-20s        the record sets alone %8.2f ms                %8.2f ms\n", "",
+                    indexed[i].recordset, plain[i].recordset);
     }
     std::printf("  (goal: at most 1.3x with the indexes)\n");
     for (std::size_t i = 1; i < indexed.size(); ++i)
