@@ -9,7 +9,8 @@
 //    "11987654321" by phone), from Enter to the outcome shown, against the C API running the same
 //    two SELECTs (the mode's, which finds nothing, then the search by meaning) and reading every
 //    row; once on the database with the search indexes and once on a copy without them (goal: at
-//    most 1.3 times, with the indexes).
+//    most 1.3 times, with the indexes). The two record sets' opening alone is timed in the same
+//    rounds, to show how the search's time divides between the database layer and the window.
 //
 //   bench_selector [--parties N] [--db FILE] [--rounds R]
 //
@@ -101,7 +102,7 @@ std::string copyWithoutSearchIndexes(const std::string& file) {
 }
 
 struct MeaningFigures {
-    double search = 0, baseline = 0;
+    double search = 0, baseline = 0, recordsets = 0;
     long long rows = 0;
 };
 
@@ -119,11 +120,20 @@ std::vector<MeaningFigures> measureMeaning(const std::string& file, int rounds,
     for (const bench::MeaningCase& c : bench::meaningCases()) {
         const std::vector<brelux::PartyQuery> queries = {selector.query(c.mode, c.key),
                                                          selector.meaningQuery(c.mode, c.key)};
-        std::vector<double> searchMs, baselineMs;
+        std::vector<double> searchMs, baselineMs, recordsetsMs;
         MeaningFigures f;
         for (int i = 0; i < rounds + 2; ++i) {
             const double ms = selector.milliseconds(watch, c.mode, c.key);
             const bench::BaselineRun base = cApi(db, queries);
+            QElapsedTimer timer;
+            timer.start();
+            for (const brelux::PartyQuery& q : queries) {
+                platform::db::Recordset alone;
+                alone.open(q.bound, *connection, platform::db::CursorType::Static,
+                           platform::db::LockType::ReadOnly, q.parameters);
+                if (alone.state() == platform::db::State::Open) alone.close();
+            }
+            const double aloneMs = timer.nsecsElapsed() / 1e6;
             if (ms < 0 || selector.found() != base.rows || !ui.boxes().empty()) {
                 std::fprintf(stderr, "%s: the search did not show the %lld parties\n", c.label,
                              base.rows);
@@ -133,10 +143,12 @@ std::vector<MeaningFigures> measureMeaning(const std::string& file, int rounds,
             if (i >= 2) {  // two rounds warm up
                 searchMs.push_back(ms);
                 baselineMs.push_back(base.ms);
+                recordsetsMs.push_back(aloneMs);
             }
         }
         f.search = median(searchMs);
         f.baseline = median(baselineMs);
+        f.recordsets = median(recordsetsMs);
         figures.push_back(f);
     }
     sqlite3_close(db);
@@ -266,6 +278,8 @@ int main(int argc, char** argv) {
                     bench::meaningCases()[i].label, indexed[i].rows, indexed[i].search,
                     indexed[i].baseline, ratio, plain[i].search, plain[i].baseline,
                     plain[i].search / plain[i].baseline);
+        std::printf("  %-20s        the record sets alone %8.2f ms                %8.2f ms\n", "",
+                    indexed[i].recordsets, plain[i].recordsets);
     }
     std::printf("  (goal: at most 1.3x with the indexes)\n");
     const bool met = searchRatio <= 1.3 && windowRatio <= 2.0 && meaningMet;
