@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer,
-# starts a throwaway PostgreSQL on loopback, runs every test and exits non-zero when one failed.
+# starts a throwaway PostgreSQL on loopback, runs every test and exits non-zero when one failed;
+# then builds and checks the Debian packages.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -33,3 +34,15 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$build" --output-on-failure -j2
+
+# Once more through a PgBouncer in transaction pooling mode: the PostgreSQL engine, the sign-in and
+# the selector (the ODBC rows and the private servers' tests reach no pooler).
+pgbouncer_start
+QV_TEST_PG_POOLED=1 QV_TEST_PG_PORT=$QV_TEST_PGBOUNCER_PORT ctest --test-dir "$build" \
+  --output-on-failure -j2 \
+  -L 'test_platform_db|test_launcher_signin|test_selector_control|test_selector_shared' \
+  -E 'ODBC|OnPrivateServer|ServerFailover|FrozenServer'
+
+# The Debian packages: built from a Release build, checked by lintian, and a host program built
+# against the library's packages and run.
+scripts/check-packages.sh build/package

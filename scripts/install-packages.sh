@@ -8,8 +8,8 @@ build=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6sql6-sqlite libqt6sql
        libpq-dev unixodbc unixodbc-dev odbc-postgresql libsqliteodbc sqlite3 fonts-dejavu-core
        qt6-tools-dev libqt6opengl6-dev)
 run=(xvfb xauth qt6-translations-l10n oxygen-icon-theme)
-test=(postgresql-15 postgresql-client-15 msmtp xvfb xauth imagemagick clang oxygen-icon-theme
-      xdotool)
+test=(postgresql-15 postgresql-client-15 pgbouncer msmtp xvfb xauth imagemagick clang
+      oxygen-icon-theme xdotool dpkg-dev file lintian)
 
 wanted=("${build[@]}")
 case "${1:-test}" in

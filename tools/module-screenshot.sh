@@ -22,7 +22,7 @@ printf '[Geral]\ntConectado=True\nusuario=ana\nsenha=Ana2024\nservidor=\nsupervi
   >"$work/config/qv-suite/Logado.ini"
 
 XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" \
-  xvfb-run -a -s "-screen 0 1024x640x24 -nolisten tcp" sh -c '
+  xvfb-run -a -s "-screen 0 1280x640x24 -nolisten tcp" sh -c '
     command -v twm >/dev/null && twm -f "$4" >/dev/null 2>&1 &
     sleep 1
     "$1" >/dev/null 2>&1 & p=$!
@@ -34,7 +34,7 @@ XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" \
     xdotool key shift+Tab Down Return; sleep 0.3
     xdotool type --delay 30 "silva"; xdotool key Return
     busca=$(timeout 60 xdotool search --sync --name "^Pesquisa$" | head -n 1)
-    xdotool windowmove "$busca" 300 260; sleep 1
+    xdotool windowmove "$busca" 0 250; sleep 1
     xdotool mousemove 500 400 windowfocus --sync "$busca"; xdotool key Down Down; sleep 0.5
     import -window root "$2"
     xdotool key Return; sleep 1

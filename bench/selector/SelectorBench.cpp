@@ -27,6 +27,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
@@ -160,6 +162,9 @@ std::vector<MeaningFigures> measureMeaning(const std::string& file, int rounds,
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The results window remembers its size in the user's settings store: one of the run's own.
+    const QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
     bench::quietOffscreenWarnings();
     long parties = 1000000;
     int rounds = 15;

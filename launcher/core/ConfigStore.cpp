@@ -5,14 +5,6 @@
 
 namespace qv {
 
-QString readConfigValue(const QString& file, const QString& section, const QString& key) {
-    QString buffer;
-    const int copied =
-        platform::profile::readString(file, section, key, QString(), buffer, kValueWidth);
-    if (copied == 0) return {};
-    return trimBlanks(buffer.left(copied));
-}
-
 QString LeINI(const AppContext& ctx, const QString& cabecalho, const QString& chave) {
     return readConfigValue(ctx.strArquivoINI, cabecalho, chave);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The configuration file: reads and writes of one key, each going to the file.
 
+#include "common/suite/Contract.h"
 #include "launcher/core/AppContext.h"
 
 #include <QString>
@@ -10,7 +11,7 @@
 namespace qv {
 
 // Width of a value: a read sees at most kValueWidth - 1 characters, a write pads to kValueWidth.
-inline constexpr int kValueWidth = 100;
+using suite::kValueWidth;
 
 // A value that is still longer than kValueWidth characters after trimming cannot be written.
 class ValueTooLong : public std::runtime_error {
@@ -21,7 +22,7 @@ public:
 
 // The value of the key in the given file, blanks trimmed; empty when the file, section or key is
 // absent.
-QString readConfigValue(const QString& file, const QString& section, const QString& key);
+using suite::readConfigValue;
 
 // The value of the key in the configuration file chosen at start-up (strArquivoINI).
 QString LeINI(const AppContext& ctx, const QString& cabecalho, const QString& chave);

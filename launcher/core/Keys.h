@@ -1,47 +1,25 @@
 #pragma once
 // Every configuration key and per-user setting that the launcher reads or writes.
 
+#include "common/suite/Contract.h"
+
 #include <QLatin1String>
 
 namespace qv {
 
-// The configuration file (profile format).
+// The configuration file (profile format): the connection's keys are the suite's contract with the
+// module programs; the support e-mail's keys are the launcher's own.
 namespace config {
-inline constexpr QLatin1String Conexao{"Conexao"};
-inline constexpr QLatin1String Banco{"Banco"};            // database kind
-inline constexpr QLatin1String Access{"Access"};          // connection string of the kind Access
-inline constexpr QLatin1String SQLServer{"SQLServer"};    // text before the server name
-inline constexpr QLatin1String SQLServer1{"SQLServer1"};  // text after the server name
-inline constexpr QLatin1String Oracle{"Oracle"};          // text before the password
-inline constexpr QLatin1String Oracle1{"Oracle1"};        // between password and user name
-inline constexpr QLatin1String Oracle2{"Oracle2"};        // between user name and server name
-inline constexpr QLatin1String Oracle3{"Oracle3"};        // after the server name
-inline constexpr QLatin1String Nome{"Nome"};              // server name last confirmed
+using namespace ::suite::config;
 inline constexpr QLatin1String Email{"Email"};
 inline constexpr QLatin1String Zired{"Zired"};  // technical support's e-mail address
-inline constexpr QLatin1String FileName{"qv.ini"};
 }  // namespace config
 
 // Database kinds of the configuration key "Banco" (compared exactly, letter case included).
-namespace banco {
-inline constexpr QLatin1String Access{"Access"};
-inline constexpr QLatin1String SQLServer{"SQLServer"};
-inline constexpr QLatin1String Oracle{"Oracle"};
-}  // namespace banco
+namespace banco = ::suite::banco;
 
 // The per-user settings store, read by the suite's module programs.
-namespace published {
-inline constexpr QLatin1String Application{"Logado"};
-inline constexpr QLatin1String Section{"Geral"};
-inline constexpr QLatin1String tprincipal{"tprincipal"};  // the main window runs
-inline constexpr QLatin1String tConectado{"tConectado"};  // a user is signed in
-inline constexpr QLatin1String usuario{"usuario"};        // the user's name, as typed
-inline constexpr QLatin1String senha{"senha"};            // the user's stored password
-inline constexpr QLatin1String servidor{"servidor"};      // the server used for the sign-in
-inline constexpr QLatin1String supervisor{"supervisor"};  // "True" or "False"
-inline constexpr QLatin1String True{"True"};
-inline constexpr QLatin1String False{"False"};
-}  // namespace published
+namespace published = ::suite::published;
 
 // Where the mail program is set: the per-user settings store, application "QV-K7", section
 // "Email", key "Programa": the program and its own options, as a command line (no shell). Empty

@@ -1,33 +1,22 @@
 #pragma once
 // What the launcher publishes for the suite's module programs in the per-user settings store
 // (application "Logado", section "Geral"): the running marker, the signed-in user, and the
-// clearing of both when the main window unloads.
+// clearing of both when the main window unloads. Written through the suite's contract
+// (common/suite), which the module programs read through.
 
+#include "common/suite/Contract.h"
 #include "launcher/core/AppContext.h"
 #include "launcher/core/Keys.h"
 
 #include <QString>
 
-#include <array>
 #include <functional>
 
 namespace qv {
 
-// One value of the per-user store.
-struct PublishedValue {
-    QLatin1String key;
-    QLatin1String value;
-};
-
 // What the main window's unload writes, in this order.
-inline constexpr std::array<PublishedValue, 6> kUnloadTable{{
-    {published::tConectado, published::False},
-    {published::usuario, QLatin1String("")},
-    {published::senha, QLatin1String("")},
-    {published::servidor, QLatin1String("")},
-    {published::supervisor, QLatin1String("")},
-    {published::tprincipal, published::False},
-}};
+using suite::kUnloadTable;
+using suite::PublishedValue;
 
 // Writes "tprincipal" = "True". Failures of the store are ignored.
 void markRunning(AppContext& ctx);

@@ -2,8 +2,6 @@
 
 #include "platform/host/ComputerName.h"
 
-#include <QFileInfo>
-
 namespace qv {
 
 namespace {
@@ -19,22 +17,6 @@ QString NomeComputador(const QByteArray& hostName) {
     unsigned size = kNameBufferSize;
     if (!platform::computerNameInto(hostName, buffer, &size)) return {};
     return QString::fromLatin1(buffer, kNameBufferSize);
-}
-
-QString debugMarkerPath(const QString& programFolder) {
-    return programFolder + QStringLiteral("/../debug.dat");
-}
-
-QString chooseConfigFile(const QString& programFolder, const QString& computerName) {
-    // A file or a folder of that name counts; a dangling link does not.
-    if (!QFileInfo::exists(debugMarkerPath(programFolder)))
-        return programFolder + QChar('/') + config::FileName;
-    const QString upper = computerName.toUpper();
-    for (const DebugStation& station : kDebugStations) {
-        if (upper == station.name)
-            return programFolder + QStringLiteral("/../") + station.file.toString();
-    }
-    return {};
 }
 
 QString versionCaption(const QVersionNumber& version) {

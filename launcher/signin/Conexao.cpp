@@ -1,26 +1,19 @@
 #include "launcher/signin/Conexao.h"
 
-#include "launcher/core/ConfigStore.h"
+#include "common/suite/Contract.h"
 #include "launcher/core/Keys.h"
 #include "platform/db/Connection.h"
 
 namespace qv {
 
-void MontaConexao(AppContext& ctx, const QString& usuario, const QString& senha,
-                  QString& servidor) {
-    ctx.strSql = LeINI(ctx, config::Conexao, config::Banco);
-    const QString kind = ctx.strSql;
-    ctx.strConexao = kind.isEmpty() ? QString() : LeINI(ctx, config::Conexao, kind);
-    if (kind == banco::Access) {
-        servidor.clear();
-    } else if (kind == banco::SQLServer) {
-        ctx.strConexao =
-            ctx.strConexao + servidor + LeINI(ctx, config::Conexao, config::SQLServer1);
-    } else if (kind == banco::Oracle) {
-        ctx.strConexao = ctx.strConexao + senha + LeINI(ctx, config::Conexao, config::Oracle1);
-        ctx.strConexao = ctx.strConexao + usuario + LeINI(ctx, config::Conexao, config::Oracle2);
-        ctx.strConexao = ctx.strConexao + servidor + LeINI(ctx, config::Conexao, config::Oracle3);
-    }
+QString MontaConexao(AppContext& ctx, const QString& usuario, const QString& senha,
+                     QString& servidor) {
+    const suite::AssembledConnection assembled =
+        suite::assembleConnection(ctx.strArquivoINI, ctx.programFolder, usuario, senha, servidor);
+    ctx.strSql = assembled.kind;
+    ctx.strConexao = assembled.text;
+    if (assembled.kind == banco::Access) servidor.clear();
+    return suite::cutNote(assembled);
 }
 
 void AbreConexao(AppContext& ctx) {

@@ -12,9 +12,15 @@
 #include "platform/regional/RegionalSettings.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+#include <algorithm>
+#include <cmath>
 
 namespace qv {
 
@@ -58,16 +64,6 @@ frmLogin::frmLogin(qv::AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_
     cmdOk_login->setObjectName(QStringLiteral("cmdOk_login"));
     cmdCanc_login->setObjectName(QStringLiteral("cmdCanc_login"));
 
-    setFixedSize(common::twipsToPixels(*this, kWidth), common::twipsToPixels(*this, kHeight));
-    placeTwips(lblUsuario, kLabelLeft, kUserTop + kLabelDrop, kLabelWidth, kLabelHeight);
-    placeTwips(TDBUserName, kFieldLeft, kUserTop, kFieldWidth, kFieldHeight);
-    placeTwips(lblPassword, kLabelLeft, kPasswordTop + kLabelDrop, kLabelWidth, kLabelHeight);
-    placeTwips(TDBPassword, kFieldLeft, kPasswordTop, kFieldWidth, kFieldHeight);
-    placeTwips(lblDsn, kLabelLeft, kServerTop + kLabelDrop, kLabelWidth, kLabelHeight);
-    placeTwips(TDBDsn, kFieldLeft, kServerTop, kFieldWidth, kFieldHeight);
-    placeTwips(AnimLogin, kClipLeft, kClipTop, kClipSize, kClipSize);
-    placeTwips(cmdOk_login, kOkLeft, kButtonTop, kButtonWidth, kButtonHeight);
-    placeTwips(cmdCanc_login, kCancelLeft, kButtonTop, kButtonWidth, kButtonHeight);
     setTabOrder(TDBUserName, TDBPassword);
     setTabOrder(TDBPassword, TDBDsn);
     setTabOrder(TDBDsn, cmdOk_login);
@@ -83,8 +79,37 @@ frmLogin::~frmLogin() = default;
 
 void frmLogin::placeTwips(QWidget* control, int left, int top, int width, int height) {
     const auto px = [this](int twips) { return common::twipsToPixels(*this, twips); };
-    control->setGeometry(px(left), px(top), px(left + width) - px(left),
+    control->setGeometry(leftShift_ + px(left), px(top), px(left + width) - px(left),
                          px(top + height) - px(top));
+}
+
+// The designed size, wider when the caption needs more: a window manager cuts a caption that does
+// not fit its title bar. It needs its text in the bold face most title bars use, beside the
+// window's icon and up to three buttons, each about as wide as the title bar is high (the room is
+// never more than the screen's). The controls stay together in the middle.
+void frmLogin::layOut() {
+    QFont bold = font();
+    bold.setBold(true);
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    const int caption =
+        int(std::ceil(QFontMetricsF(bold).horizontalAdvance(windowTitle()))) + 4 * titleBar;
+    const int designed = common::twipsToPixels(*this, kWidth);
+    int width = std::max(designed, caption);
+    if (const QScreen* shown = screen())
+        width = std::min(width, shown->availableGeometry().width());
+    width = std::max(width, designed);
+    leftShift_ = (width - designed) / 2;
+    setFixedSize(width, common::twipsToPixels(*this, kHeight));
+
+    placeTwips(lblUsuario, kLabelLeft, kUserTop + kLabelDrop, kLabelWidth, kLabelHeight);
+    placeTwips(TDBUserName, kFieldLeft, kUserTop, kFieldWidth, kFieldHeight);
+    placeTwips(lblPassword, kLabelLeft, kPasswordTop + kLabelDrop, kLabelWidth, kLabelHeight);
+    placeTwips(TDBPassword, kFieldLeft, kPasswordTop, kFieldWidth, kFieldHeight);
+    placeTwips(lblDsn, kLabelLeft, kServerTop + kLabelDrop, kLabelWidth, kLabelHeight);
+    placeTwips(TDBDsn, kFieldLeft, kServerTop, kFieldWidth, kFieldHeight);
+    placeTwips(AnimLogin, kClipLeft, kClipTop, kClipSize, kClipSize);
+    placeTwips(cmdOk_login, kOkLeft, kButtonTop, kButtonWidth, kButtonHeight);
+    placeTwips(cmdCanc_login, kCancelLeft, kButtonTop, kButtonWidth, kButtonHeight);
 }
 
 void frmLogin::Form_Load() {
@@ -95,6 +120,7 @@ void frmLogin::Form_Load() {
                    QString::number(ctx_.version.majorVersion()) + QChar('.') +
                    QString::number(ctx_.version.minorVersion()) + QChar('.') +
                    QString::number(ctx_.version.microVersion()));
+    layOut();
 
     // 2. Centred across, raised above the middle.
     common::placeWindow(*this);
@@ -202,6 +228,7 @@ std::optional<qint32> frmLogin::chooseUser(platform::db::Recordset& users, const
 }
 
 void frmLogin::cmdOk_login_Click() {
+    connectionNote_.clear();
     try {
         // 1-2. A name is needed.
         AnimLogin->setVisible(true);
@@ -216,7 +243,8 @@ void frmLogin::cmdOk_login_Click() {
 
         // 3-4. Connect.
         QString servidor = TDBDsn->text();
-        qv::MontaConexao(ctx_, TDBUserName->text(), TDBPassword->text(), servidor);
+        connectionNote_ =
+            qv::MontaConexao(ctx_, TDBUserName->text(), TDBPassword->text(), servidor);
         TDBDsn->setText(servidor);
         qv::AbreConexao(ctx_);
 
@@ -280,7 +308,10 @@ void frmLogin::cmdOk_login_Click() {
         ctx_.ui.setPointer(platform::MousePointer::Default);
         accept();
     } catch (const platform::db::Error& e) {
-        failed(e.description());
+        // A connection value that filled the read width may have been cut: the description says
+        // so.
+        failed(connectionNote_.isEmpty() ? e.description()
+                                         : e.description() + QChar(' ') + connectionNote_);
     } catch (const qv::ValueTooLong&) {
         failed(
             QStringLiteral("O nome do servidor tem mais de %1 caracteres.").arg(qv::kValueWidth));

@@ -1,6 +1,7 @@
 #include "launcher/support/frmEmail.h"
 
 #include "launcher/core/ConfigStore.h"
+#include "launcher/core/ErrorLog.h"
 #include "launcher/core/Keys.h"
 #include "platform/mail/Sendmail.h"
 
@@ -13,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTextStream>
 #include <QVBoxLayout>
 
 namespace qv {
@@ -116,7 +118,7 @@ bool frmEmail::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-bool frmEmail::Enviar() {
+bool frmEmail::Enviar(platform::SendFailure* failure) {
     platform::MailMessage message;
     message.subject = txtAssunto->text();
     message.body = txtBody->toPlainText();
@@ -128,11 +130,26 @@ bool frmEmail::Enviar() {
     }
     const platform::SendmailTransport transport(
         ctx_.settings.value(mailsetting::Application, mailsetting::Section, mailsetting::Programa));
-    return transport.send(message);
+    return transport.send(message, failure);
 }
 
+// The box says only that the message did not go; the cause (which program was tried, and how it
+// failed or that it is missing) goes to the day's error log and to standard error, where the
+// workstation's administrator finds it.
 void frmEmail::cmdEnviar_Click() {
-    if (Enviar()) return;
+    platform::SendFailure failure;
+    if (Enviar(&failure)) return;
+    QString description = failure.description;
+    if (failure.status == platform::SendFailure::kMissing)
+        description +=
+            QStringLiteral(
+                " Instale um programa compatível com sendmail (o pacote msmtp-mta, por "
+                "exemplo) ou indique o programa na chave Programa do grupo [Email] de ") +
+            ctx_.settings.filePath(mailsetting::Application) + QChar('.');
+    const QString origem = QStringLiteral("frmEmail.Enviar");
+    GravaErro(ctx_, origem, failure.status, description);
+    QTextStream(stderr) << ctx_.programName << '.' << origem << ' ' << failure.status << ": "
+                        << description << Qt::endl;
     ctx_.ui.message(kSendFailed, platform::BoxIcon::None, platform::BoxButtons::Ok,
                     QStringLiteral("QV-K7"));
 }

@@ -5,6 +5,7 @@
 
 #include "launcher/core/AppContext.h"
 #include "launcher/core/Keys.h"
+#include "platform/mail/Sendmail.h"
 
 #include <QDialog>
 #include <QLatin1String>
@@ -25,9 +26,10 @@ public:
     explicit frmEmail(AppContext& ctx, QWidget* parent = nullptr);
 
     // Composes the message from the window's contents and hands it to the mail program; false on
-    // any failure (no mail program, an invalid recipient, an unreadable attachment, a refusal).
-    // Selects each attachment entry in turn, so the selection ends on the last one.
-    bool Enviar();
+    // any failure (no mail program, an invalid recipient, an unreadable attachment, a refusal),
+    // with its cause in *failure when given. Selects each attachment entry in turn, so the
+    // selection ends on the last one.
+    bool Enviar(platform::SendFailure* failure = nullptr);
 
     QLabel* Label1;
     QLabel* lblPara;

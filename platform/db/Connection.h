@@ -18,7 +18,14 @@
 // masked as ****); this layer writes no log.
 //
 // A connection belongs to the thread that opens it: it and its record sets are used on that
-// thread only.
+// thread only; cancel() and openLike() are the exceptions their comments name.
+//
+// A lost link (the server went away, or stopped answering) fails the command that met the loss
+// with -2146824579; the next command opens the link again with the same settings (through the
+// same host list, trying for up to Connect Timeout) and runs. A link that the server closed while
+// the connection was idle (PostgreSQL) is opened again before the next command, which then runs.
+// A transaction that was open at the loss is not replayed: its commands fail with -2146824579
+// until the caller ends it (ROLLBACK succeeds, COMMIT fails, since the server undid the work).
 
 #include "platform/Export.h"
 #include "platform/db/Error.h"
@@ -59,8 +66,21 @@ public:
     // Throws -2146824583 when already open, and every failure of the string or the engine.
     void open(const QString& connectionString = {}, const QString& user = {},
               const QString& password = {}, int options = -1);
+    // Opens this connection to the database of `other`, an open connection, with everything
+    // it was opened with (string, user name, password), as a second session beside it: for work
+    // on another thread, which then uses this connection alone. May be called on any thread
+    // while `other` is used on its own. Throws -2146824583 when this one is open, -2146824584
+    // when `other` is closed, and every failure of the opening.
+    void openLike(const Connection& other);
     // Throws -2146824584 when not open.
     void close();
+
+    // Asks the database to stop the command that runs now on this connection: that command
+    // fails with -2147217871. The one member that any thread may call, at any time; it never
+    // waits for the database (PostgreSQL: a cancel request; SQLite: an interrupt; ODBC: the
+    // driver's cancel). A request that comes when no command runs does nothing, or (PostgreSQL,
+    // ODBC) may stop the next command if it is already on its way; the connection stays usable.
+    void cancel();
 
     // The provider of the open connection.
     Provider provider() const;

@@ -115,6 +115,14 @@ QString without(const QString& text, const std::vector<Pair>& pairs, Drop drop) 
     return (rest + text.mid(from)).trimmed();
 }
 
+// Figures and known words of this layer: shown in descriptions (a time limit the user must
+// know), never masked.
+bool isPlainKey(const QString& key) {
+    return key == QLatin1String("port") || key == QLatin1String("locktimeout") ||
+           key == QLatin1String("connecttimeout") || key == QLatin1String("commandtimeout") ||
+           key == QLatin1String("targetsessionattrs");
+}
+
 bool isTimeoutKey(const QString& key) {
     return key == QLatin1String("connecttimeout") || key == QLatin1String("commandtimeout");
 }
@@ -133,6 +141,8 @@ void readTimeouts(const std::vector<const Pair*>& pairs, ConnectionSettings& set
 
 ConnectionSettings parseConnectionString(const QString& text) {
     if (text.trimmed().isEmpty()) malformed(QStringLiteral("texto vazio."));
+    if (const qsizetype nul = text.indexOf(QChar(0)); nul >= 0)
+        malformed(QStringLiteral("caractere nulo na posição %1.").arg(nul + 1));
     const std::vector<Pair> pairs = split(text);
     if (pairs.empty()) malformed(QStringLiteral("nenhum par nome=valor."));
 
@@ -140,7 +150,7 @@ ConnectionSettings parseConnectionString(const QString& text) {
     for (const Pair& pair : pairs) {
         if (pair.value.trimmed().isEmpty()) continue;
         if (isSecretKey(pair.key)) settings.secrets << pair.value;
-        settings.values << pair.value;
+        if (!isPlainKey(pair.key)) settings.values << pair.value;
     }
 
     const Pair* providerPair = nullptr;
@@ -200,7 +210,9 @@ ConnectionSettings parseConnectionString(const QString& text) {
                                                       {"pwd", "password"},
                                                       {"locktimeout", "locktimeout"},
                                                       {"connecttimeout", "connecttimeout"},
-                                                      {"commandtimeout", "commandtimeout"}};
+                                                      {"commandtimeout", "commandtimeout"},
+                                                      {"targetsessionattrs", "targetsessionattrs"},
+                                                      {"searchpath", "searchpath"}};
         const auto& names = settings.provider == Provider::SQLite ? sqlite : postgres;
         const auto it = names.find(key);
         if (it == names.end()) return std::nullopt;
@@ -228,9 +240,36 @@ ConnectionSettings parseConnectionString(const QString& text) {
         settings.file = file->value;
         return settings;
     }
-    if (const Pair* p = value("host"); p && !p->value.isEmpty()) settings.host = p->value;
-    if (const Pair* p = value("port")) settings.port = number(*p, 1, 65535);
+    if (const Pair* p = value("host"); p && !p->value.isEmpty()) {
+        settings.hosts = p->value.split(QChar(','));
+        for (QString& host : settings.hosts) {
+            host = host.trimmed();
+            if (host.isEmpty())
+                malformed(
+                    QStringLiteral("servidor vazio na lista da posição %1.").arg(p->nameStart + 1));
+        }
+    }
+    if (const Pair* p = value("port")) {
+        const QStringList ports = p->value.split(QChar(','));
+        if (ports.size() != 1 && ports.size() != settings.hosts.size())
+            malformed(QStringLiteral("a lista de portas da posição %1 não corresponde à de "
+                                     "servidores.")
+                          .arg(p->nameStart + 1));
+        settings.ports.clear();
+        for (const QString& port : ports)
+            settings.ports << number(Pair{{}, port.trimmed(), 0, 0, p->nameStart}, 1, 65535);
+    }
+    if (const Pair* p = value("targetsessionattrs")) {
+        static const QStringList kinds{"any",     "read-write", "read-only",
+                                       "primary", "standby",    "prefer-standby"};
+        const QString kind = p->value.toLower();
+        if (!kinds.contains(kind))
+            malformed(
+                QStringLiteral("tipo de sessão desconhecido na posição %1.").arg(p->nameStart + 1));
+        settings.targetSessionAttrs = kind;
+    }
     readTimeouts({value("connecttimeout"), value("commandtimeout")}, settings);
+    if (const Pair* p = value("searchpath")) settings.searchPath = p->value;
     if (const Pair* p = value("user")) settings.user = p->value;
     if (const Pair* p = value("password")) settings.password = p->value;
     const Pair* database = value("database");

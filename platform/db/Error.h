@@ -12,12 +12,15 @@
 // |              |          | ODBC SQLSTATE 40001, 40P01, 55P03, and a general error (HY000)    |
 // |              |          | whose text tells a lock time-out, deadlock or busy resource       |
 // | -2147217871  | 80040E31 | the command got no answer within the connection's Command Timeout |
-// |              |          | (a cancel request went to the server), or the server cancelled it |
-// |              |          | (PostgreSQL 57014; ODBC HYT00, HYT01, 57014)                      |
+// |              |          | (a cancel request went to the server), or it was cancelled        |
+// |              |          | (Connection::cancel; PostgreSQL 57014; ODBC HYT00, HYT01, HY008,  |
+// |              |          | 57014; SQLite interrupted)                                        |
 // | -2146824579  | 800A0E7D | the connection is lost: the server ended it or stopped answering  |
 // |              |          | (PostgreSQL: the connection went bad, 57P01-57P03; ODBC: 08S01,   |
-// |              |          | 08003, 08007 or the connection reported dead). Every later        |
-// |              |          | command on the connection raises it again, same description       |
+// |              |          | 08003, 08007 or the connection reported dead). The next command   |
+// |              |          | opens the connection again; when that fails, or while a           |
+// |              |          | transaction open at the loss is not ended, it raises this number  |
+// |              |          | again                                                             |
 // | -2147217900  | 80040E14 | a syntax error, or any other error the engine reports for the     |
 // |              |          | command (SQLite 1 and codes not named here; PostgreSQL classes    |
 // |              |          | 42 and others not named here; ODBC 42000, 42601 ...)              |

@@ -2,6 +2,7 @@
 // libpq, loaded when the first PostgreSQL connection opens rather than when the program starts:
 // the library and what it brings along (TLS, Kerberos, LDAP) cost every program several
 // milliseconds at start, and most runs of most programs never reach a PostgreSQL server.
+// Pipeline mode needs libpq 14 or later.
 
 #include <QString>
 
@@ -12,11 +13,12 @@ namespace platform::db::detail {
 // clang-format off
 #define QV_LIBPQ_FUNCTIONS(F) \
     F(PQcancel) F(PQclear) F(PQcmdTuples) F(PQconnectdbParams) F(PQconnectionNeedsPassword) \
-    F(PQconsumeInput) F(PQerrorMessage) F(PQfinish) F(PQflush) F(PQfname) F(PQfreeCancel) \
-    F(PQfreemem) F(PQftype) F(PQgetCancel) F(PQgetisnull) F(PQgetlength) F(PQgetResult) \
-    F(PQgetvalue) F(PQisBusy) F(PQnfields) F(PQntuples) F(PQresultErrorField) \
-    F(PQresultErrorMessage) F(PQresultStatus) F(PQsendQueryParams) F(PQsetnonblocking) \
-    F(PQsetSingleRowMode) F(PQsocket) F(PQstatus) F(PQunescapeBytea)
+    F(PQconsumeInput) F(PQenterPipelineMode) F(PQerrorMessage) F(PQfinish) F(PQflush) \
+    F(PQfname) F(PQfreeCancel) F(PQfreemem) F(PQftype) F(PQgetCancel) F(PQgetisnull) \
+    F(PQgetlength) F(PQgetResult) F(PQgetvalue) F(PQisBusy) F(PQnfields) F(PQntuples) \
+    F(PQpipelineSync) F(PQresultErrorField) F(PQresultErrorMessage) F(PQresultStatus) \
+    F(PQsendQueryParams) F(PQsetNoticeProcessor) F(PQsetnonblocking) F(PQsetSingleRowMode) \
+    F(PQsocket) F(PQstatus) F(PQtransactionStatus) F(PQunescapeBytea)
 // clang-format on
 
 struct LibPq {

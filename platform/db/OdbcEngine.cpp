@@ -2,11 +2,19 @@
 // is read as text (binary data as its bytes) and goes into the row store, so a value reads as the
 // same text as on the other engines.
 //
-// The waits are bounded as far as the driver manager and the driver allow: Connect Timeout
-// becomes SQL_ATTR_LOGIN_TIMEOUT, Command Timeout SQL_ATTR_QUERY_TIMEOUT on every statement and
-// SQL_ATTR_CONNECTION_TIMEOUT on the connection; how each is kept is the driver's affair. A
-// failure that the driver reports as a broken link, or after which SQL_ATTR_CONNECTION_DEAD says
-// so, makes the connection lost: every later command fails with its description.
+// Every call into the driver manager runs on a thread of the connection's own, so that the waits
+// are bounded whatever the driver does: Connect Timeout bounds the opening, and Command Timeout
+// the wait for the driver's next answer to a command (the opening, the statement's run, each
+// row). The driver hears of both too (SQL_ATTR_LOGIN_TIMEOUT, SQL_ATTR_QUERY_TIMEOUT on every
+// statement, SQL_ATTR_CONNECTION_TIMEOUT) and usually keeps them itself. When it does not, the
+// command is cancelled (SQLCancel, from yet another thread, since it may block too) and given a
+// short grace; a driver still silent then has the connection given up as lost, and its thread
+// frees the handles whenever the driver lets go. The driver manager may serialise every call of
+// the process (unixODBC at Threading level 3), so a driver stuck on one connection can
+// hold up the opening of another: that opening fails at its own bound.
+//
+// A failure that the driver reports as a broken link, or after which SQL_ATTR_CONNECTION_DEAD
+// says so, makes the connection lost: every later command fails with its description.
 
 #include "platform/db/Engine.h"
 #include "platform/db/Error.h"
@@ -18,8 +26,15 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace platform::db::detail {
@@ -27,6 +42,11 @@ namespace platform::db::detail {
 namespace {
 
 static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "the driver manager's wide text is UTF-16");
+
+using Clock = std::chrono::steady_clock;
+
+// How long a command that got no answer in time waits for the driver after the cancel request.
+constexpr std::chrono::milliseconds kCancelGrace{2000};
 
 std::u16string wide(const QString& text) {
     return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()),
@@ -73,35 +93,130 @@ bool isTimestamp(SQLSMALLINT type) {
     return type == SQL_TYPE_TIMESTAMP || type == SQL_TIMESTAMP || type == kTimestampOffset;
 }
 
+class Link;
+
+// One statement, registered as the connection's running statement (the one a cancel reaches)
+// and freed on every path.
 class Statement {
 public:
-    explicit Statement(SQLHDBC dbc) { SQLAllocHandle(SQL_HANDLE_STMT, dbc, &handle_); }
-    ~Statement() {
-        if (handle_) SQLFreeHandle(SQL_HANDLE_STMT, handle_);
-    }
+    explicit Statement(Link& link);
+    ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
     SQLHSTMT get() const { return handle_; }
 
 private:
+    Link& link_;
     SQLHSTMT handle_ = SQL_NULL_HSTMT;
 };
 
-class OdbcEngine final : public Engine {
+// The handles of one connection and the thread that makes every call into the driver manager
+// for them. Shared by the engine and that thread, so that a thread stuck in the driver keeps what
+// it uses after the engine has given it up, and frees it when the driver lets go.
+class Link {
 public:
-    OdbcEngine(SQLHENV env, SQLHDBC dbc, int commandTimeoutSeconds)
-        : env_(env), dbc_(dbc), timeoutSeconds_(commandTimeoutSeconds) {}
-    ~OdbcEngine() override {
-        SQLDisconnect(dbc_);
-        SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
-        SQLFreeHandle(SQL_HANDLE_ENV, env_);
+    explicit Link(int commandTimeoutSeconds) : timeoutSeconds_(commandTimeoutSeconds) {}
+    Link(const Link&) = delete;
+    Link& operator=(const Link&) = delete;
+
+    // Starts the thread of a new link.
+    static std::shared_ptr<Link> start(int commandTimeoutSeconds) {
+        auto link = std::make_shared<Link>(commandTimeoutSeconds);
+        std::thread([link] { link->serve(); }).detach();
+        return link;
     }
-    OdbcEngine(const OdbcEngine&) = delete;
-    OdbcEngine& operator=(const OdbcEngine&) = delete;
+
+    // Runs `job` on the link's thread and waits until it ends, or until `bound` (negative:
+    // none) passes without an answer of the driver; true when it ended.
+    bool runWithin(std::function<void()> job, std::chrono::milliseconds bound) {
+        std::unique_lock lock(mutex_);
+        job_ = std::move(job);
+        busy_ = true;
+        answered();
+        changed_.notify_all();
+        for (;;) {
+            if (!busy_) return true;
+            if (bound.count() < 0) {
+                changed_.wait(lock);
+                continue;
+            }
+            const auto deadline = Clock::time_point(Clock::duration(lastAnswer_.load())) + bound;
+            if (Clock::now() >= deadline) return false;
+            changed_.wait_until(lock, deadline);
+        }
+    }
+
+    // Waits for the running job to end until the deadline; true when it did.
+    bool waitUntil(Clock::time_point deadline) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_until(lock, deadline, [&] { return !busy_; });
+    }
+
+    // Asks the driver to stop the running statement, from a thread of its own. Any thread.
+    static void cancel(const std::shared_ptr<Link>& link) {
+        SQLHSTMT st;
+        {
+            const std::lock_guard lock(link->mutex_);
+            st = link->running_;
+            if (!st) return;
+            ++link->cancelling_;
+        }
+        std::thread([link, st] {
+            SQLCancel(st);
+            const std::lock_guard lock(link->mutex_);
+            --link->cancelling_;
+            link->changed_.notify_all();
+        }).detach();
+    }
+
+    // The engine is gone: the thread ends after its job, freeing the handles.
+    void quit() {
+        const std::lock_guard lock(mutex_);
+        quit_ = true;
+        changed_.notify_all();
+    }
+
+    bool waitEnded(Clock::time_point deadline) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_until(lock, deadline, [&] { return ended_; });
+    }
+
+    // Jobs, on the link's thread.
+
+    void answered() { lastAnswer_ = Clock::now().time_since_epoch().count(); }
+
+    void connect(const QString& text, int connectTimeoutSeconds) {
+        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_)))
+            throw Error(errors::CannotConnect,
+                        QStringLiteral("O gerenciador de drivers ODBC não está disponível."));
+        SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_)))
+            throw Error(errors::CannotConnect, diagnostics(SQL_HANDLE_ENV, env_));
+        const auto seconds = [](int s) { return reinterpret_cast<SQLPOINTER>(SQLULEN(s)); };
+        if (connectTimeoutSeconds > 0)
+            SQLSetConnectAttr(dbc_, SQL_ATTR_LOGIN_TIMEOUT, seconds(connectTimeoutSeconds), 0);
+        if (timeoutSeconds_ > 0)
+            SQLSetConnectAttr(dbc_, SQL_ATTR_CONNECTION_TIMEOUT, seconds(timeoutSeconds_), 0);
+        std::u16string connection = wide(text);
+        const SQLRETURN r =
+            SQLDriverConnectW(dbc_, nullptr, wideData(connection), SQLSMALLINT(connection.size()),
+                              nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+        if (!SQL_SUCCEEDED(r)) {
+            QString state;
+            const QString description = diagnostics(SQL_HANDLE_DBC, dbc_, &state);
+            const bool refused =
+                state.startsWith(QLatin1String("28")) ||
+                description.contains(QLatin1String("authentication failed"), Qt::CaseInsensitive) ||
+                description.contains(QLatin1String("login failed"), Qt::CaseInsensitive);
+            throw Error(refused ? errors::AuthenticationFailed : errors::CannotConnect,
+                        description);
+        }
+        connected_ = true;
+    }
 
     bool fetch(const QString& sql, const QVariantList& parameters, QStringList& names,
-               RowStore& rows) override {
-        Statement st(dbc_);
+               RowStore& rows) {
+        Statement st(*this);
         run(st, sql, parameters);
         SQLSMALLINT columns = 0;
         if (!SQL_SUCCEEDED(SQLNumResultCols(st.get(), &columns))) fail(st.get());
@@ -131,6 +246,7 @@ public:
         std::vector<std::uint32_t> sizes(std::size_t(columns), 0);
         for (;;) {
             const SQLRETURN r = SQLFetch(st.get());
+            answered();
             if (r == SQL_NO_DATA) break;
             if (!SQL_SUCCEEDED(r)) fail(st.get());
             for (SQLUSMALLINT c = 1; c <= SQLUSMALLINT(columns); ++c) {
@@ -147,17 +263,58 @@ public:
         return true;
     }
 
-    qint64 execute(const QString& sql, const QVariantList& parameters) override {
-        Statement st(dbc_);
+    qint64 execute(const QString& sql, const QVariantList& parameters) {
+        Statement st(*this);
         run(st, sql, parameters);
         SQLLEN changed = 0;
         if (!SQL_SUCCEEDED(SQLRowCount(st.get(), &changed))) return 0;
         return changed;
     }
 
+    SQLHDBC dbc() const { return dbc_; }
+
+    // The statement a cancel reaches; freed once no cancel uses it.
+    void setRunning(SQLHSTMT st) {
+        const std::lock_guard lock(mutex_);
+        running_ = st;
+    }
+    void release(SQLHSTMT st) {
+        std::unique_lock lock(mutex_);
+        running_ = SQL_NULL_HSTMT;
+        changed_.wait(lock, [&] { return cancelling_ == 0; });
+        lock.unlock();
+        SQLFreeHandle(SQL_HANDLE_STMT, st);
+    }
+
 private:
+    void serve() {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [&] { return bool(job_) || quit_; });
+                if (!job_) break;
+                job = std::move(job_);
+                job_ = nullptr;
+            }
+            job();
+            const std::lock_guard lock(mutex_);
+            busy_ = false;
+            changed_.notify_all();
+        }
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [&] { return cancelling_ == 0; });
+        }
+        if (connected_) SQLDisconnect(dbc_);
+        if (dbc_) SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
+        if (env_) SQLFreeHandle(SQL_HANDLE_ENV, env_);
+        const std::lock_guard lock(mutex_);
+        ended_ = true;
+        changed_.notify_all();
+    }
+
     void run(Statement& st, const QString& sql, const QVariantList& parameters) {
-        if (lost_) throw *lost_;
         checkCommand(scanSql(sql, false), parameters.size());
         if (!st.get()) failConnection();
         if (timeoutSeconds_ > 0)
@@ -317,62 +474,158 @@ private:
         throw Error(numberForState(state, text), text);
     }
 
-    [[noreturn]] void lose(const QString& description) {
-        lost_ = Error(errors::ConnectionLost,
-                      description.isEmpty()
-                          ? QStringLiteral("A conexão com a fonte de dados foi perdida.")
-                          : description);
-        throw *lost_;
+    [[noreturn]] static void lose(const QString& description) {
+        throw Error(errors::ConnectionLost,
+                    description.isEmpty()
+                        ? QStringLiteral("A conexão com a fonte de dados foi perdida.")
+                        : description);
     }
 
-    SQLHENV env_;
-    SQLHDBC dbc_;
-    int timeoutSeconds_;
+    SQLHENV env_ = SQL_NULL_HENV;
+    SQLHDBC dbc_ = SQL_NULL_HDBC;
+    bool connected_ = false;
+    const int timeoutSeconds_;
+    std::optional<bool> textsHoldNul_;  // on the thread's side
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::function<void()> job_;  // the next job for the thread
+    bool busy_ = false;          // a job waits or runs
+    bool quit_ = false;
+    bool ended_ = false;
+    SQLHSTMT running_ = SQL_NULL_HSTMT;
+    int cancelling_ = 0;                     // cancel requests under way
+    std::atomic<Clock::rep> lastAnswer_{0};  // when the driver last answered
+};
+
+Statement::Statement(Link& link) : link_(link) {
+    SQLAllocHandle(SQL_HANDLE_STMT, link.dbc(), &handle_);
+    if (handle_) link.setRunning(handle_);
+}
+
+Statement::~Statement() {
+    if (handle_) link_.release(handle_);
+}
+
+class OdbcEngine final : public Engine {
+public:
+    OdbcEngine(std::shared_ptr<Link> link, int commandTimeoutSeconds)
+        : link_(std::move(link)), timeoutSeconds_(commandTimeoutSeconds) {}
+    ~OdbcEngine() override {
+        link_->quit();
+        // A link stuck in the driver frees its handles whenever the driver lets go.
+        if (!lost_) link_->waitEnded(Clock::now() + kCancelGrace);
+    }
+    OdbcEngine(const OdbcEngine&) = delete;
+    OdbcEngine& operator=(const OdbcEngine&) = delete;
+
+    bool fetch(const QString& sql, const QVariantList& parameters, QStringList& names,
+               RowStore& rows) override {
+        struct Out {
+            QStringList names;
+            RowStore rows;
+            bool returnsRows = false;
+        };
+        auto out = std::make_shared<Out>();
+        command(sql, [link = link_.get(), out, sql, parameters] {
+            out->returnsRows = link->fetch(sql, parameters, out->names, out->rows);
+        });
+        if (!out->returnsRows) return false;
+        names = std::move(out->names);
+        rows = std::move(out->rows);
+        return true;
+    }
+
+    qint64 execute(const QString& sql, const QVariantList& parameters) override {
+        auto changed = std::make_shared<qint64>(0);
+        command(sql, [link = link_.get(), changed, sql, parameters] {
+            *changed = link->execute(sql, parameters);
+        });
+        return *changed;
+    }
+
+    bool lost() const override { return lost_.has_value(); }
+    bool inTransaction() const override { return inTransaction_; }
+    void cancel() override { Link::cancel(link_); }
+
+private:
+    // Runs the job on the link's thread within Command Timeout, then raises the job's failure.
+    // The job owns copies of what it reads and writes only what it shares with this call, since
+    // a job that outlives its bound runs on after the call has returned.
+    void command(const QString& sql, std::function<void()> job) {
+        if (lost_) throw *lost_;
+        auto failure = std::make_shared<std::optional<Error>>();
+        const auto guarded = [job = std::move(job), failure] {
+            try {
+                job();
+            } catch (const Error& e) {
+                *failure = e;
+            }
+        };
+        const std::chrono::milliseconds bound(timeoutSeconds_ > 0 ? timeoutSeconds_ * 1000 : -1);
+        if (!link_->runWithin(guarded, bound)) {
+            Link::cancel(link_);
+            if (!link_->waitUntil(Clock::now() + kCancelGrace)) {
+                const QString what = QStringLiteral("O servidor não respondeu ao comando em %1 s")
+                                         .arg(timeoutSeconds_);
+                lost_ = Error(errors::ConnectionLost,
+                              what + QStringLiteral(" nem ao pedido de cancelamento; a conexão foi "
+                                                    "encerrada."));
+                throw Error(errors::CommandTimeout,
+                            what + QStringLiteral("; a conexão foi encerrada."));
+            }
+        }
+        // The driver keeps no account of transactions that callers can read; the commands tell
+        // where one begins and ends.
+        const TransactionVerb verb = transactionVerb(sql);
+        if (*failure) {
+            if ((*failure)->number() == errors::ConnectionLost) {
+                lost_ = **failure;
+            } else if (verb == TransactionVerb::Commit || verb == TransactionVerb::Rollback) {
+                inTransaction_ = false;
+            }
+            throw **failure;
+        }
+        if (verb == TransactionVerb::Begin) inTransaction_ = true;
+        if (verb == TransactionVerb::Commit || verb == TransactionVerb::Rollback)
+            inTransaction_ = false;
+    }
+
+    std::shared_ptr<Link> link_;
+    const int timeoutSeconds_;
+    bool inTransaction_ = false;
     std::optional<Error> lost_;
-    std::optional<bool> textsHoldNul_;
 };
 
 }  // namespace
 
 std::unique_ptr<Engine> openOdbc(const ConnectionSettings& settings, const QString& user,
                                  const QString& password) {
-    SQLHENV env = SQL_NULL_HENV;
-    SQLHDBC dbc = SQL_NULL_HDBC;
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)))
-        throw Error(errors::CannotConnect,
-                    QStringLiteral("O gerenciador de drivers ODBC não está disponível."));
-    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc))) {
-        const QString text = diagnostics(SQL_HANDLE_ENV, env);
-        SQLFreeHandle(SQL_HANDLE_ENV, env);
-        throw Error(errors::CannotConnect, text);
-    }
-    const auto seconds = [](int s) { return reinterpret_cast<SQLPOINTER>(SQLULEN(s)); };
-    if (settings.connectTimeoutSeconds > 0)
-        SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, seconds(settings.connectTimeoutSeconds), 0);
-    if (settings.commandTimeoutSeconds > 0)
-        SQLSetConnectAttr(dbc, SQL_ATTR_CONNECTION_TIMEOUT, seconds(settings.commandTimeoutSeconds),
-                          0);
     QString text = settings.odbc;
     while (text.endsWith(QChar(';'))) text.chop(1);
     if (!user.isEmpty()) text += QStringLiteral(";UID=") + braced(user);
     if (!password.isEmpty()) text += QStringLiteral(";PWD=") + braced(password);
-    std::u16string connection = wide(text);
-    const SQLRETURN r =
-        SQLDriverConnectW(dbc, nullptr, wideData(connection), SQLSMALLINT(connection.size()),
-                          nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
-    if (!SQL_SUCCEEDED(r)) {
-        QString state;
-        const QString description = diagnostics(SQL_HANDLE_DBC, dbc, &state);
-        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-        SQLFreeHandle(SQL_HANDLE_ENV, env);
-        const bool refused =
-            state.startsWith(QLatin1String("28")) ||
-            description.contains(QLatin1String("authentication failed"), Qt::CaseInsensitive) ||
-            description.contains(QLatin1String("login failed"), Qt::CaseInsensitive);
-        throw Error(refused ? errors::AuthenticationFailed : errors::CannotConnect, description);
+    auto link = Link::start(settings.commandTimeoutSeconds);
+    auto failure = std::make_shared<std::optional<Error>>();
+    const int connectTimeout = settings.connectTimeoutSeconds;
+    const bool ended = link->runWithin(
+        [link = link.get(), failure, text, connectTimeout] {
+            try {
+                link->connect(text, connectTimeout);
+            } catch (const Error& e) {
+                *failure = e;
+            }
+        },
+        std::chrono::milliseconds(connectTimeout > 0 ? connectTimeout * 1000 + 1000 : -1));
+    if (!ended || *failure) {
+        link->quit();
+        if (!ended)
+            throw Error(errors::CannotConnect,
+                        QStringLiteral("A fonte de dados não respondeu à abertura em %1 s.")
+                            .arg(connectTimeout));
+        throw **failure;
     }
-    return std::make_unique<OdbcEngine>(env, dbc, settings.commandTimeoutSeconds);
+    return std::make_unique<OdbcEngine>(std::move(link), settings.commandTimeoutSeconds);
 }
 
 }  // namespace platform::db::detail

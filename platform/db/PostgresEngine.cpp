@@ -1,7 +1,15 @@
-// The PostgreSQL engine on libpq. The connection's settings travel in the start-up packet (no
-// round trip of their own); each command is one extended-protocol exchange on the unnamed
+// The PostgreSQL engine on libpq. Each command is one extended-protocol exchange on the unnamed
 // statement, with its values bound as text; rows arrive one by one in text format and go
 // straight into the row store.
+//
+// The settings the engine relies on (lock wait, date and interval styles, float digits, and the
+// string's search path) go with
+// every command rather than once in the start-up packet, so that they hold behind a connection
+// pooler in transaction mode, where consecutive commands may run on different server sessions:
+// in pipeline mode, a set_config(..., true) ahead of the command and one Sync after both make
+// one implicit transaction on one server session, in one round trip. Notices are dropped here.
+//
+// Host lists and the server's role (Target Session Attrs) are libpq's own.
 //
 // Every wait is bounded: the opening by Connect Timeout (libpq's connect_timeout), a command by
 // Command Timeout, which counts from the last answer of the server. A command that times out
@@ -15,6 +23,7 @@
 #include "platform/db/SqlText.h"
 
 #include <poll.h>
+#include <sys/socket.h>
 
 #include <cerrno>
 #include <chrono>
@@ -59,19 +68,22 @@ struct CancelRequest {
     bool finished = false;
 };
 
+struct CancelDeleter {
+    void operator()(PGcancel* c) const { pq().PQfreeCancel(c); }
+};
+using CancelHandle = std::shared_ptr<PGcancel>;
+
 // libpq's cancel request waits for the server to close the line, which a server that stopped
 // answering never does; so it runs on a thread of its own, which ends whenever the server does.
-std::shared_ptr<CancelRequest> sendCancel(PGconn* conn) {
+std::shared_ptr<CancelRequest> sendCancel(CancelHandle cancel) {
     auto request = std::make_shared<CancelRequest>();
-    PGcancel* cancel = pq().PQgetCancel(conn);
     if (!cancel) {
         request->finished = true;
         return request;
     }
-    std::thread([cancel, request] {
+    std::thread([cancel = std::move(cancel), request] {
         char message[256];
-        pq().PQcancel(cancel, message, sizeof message);
-        pq().PQfreeCancel(cancel);
+        pq().PQcancel(cancel.get(), message, sizeof message);
         const std::lock_guard lock(request->mutex);
         request->finished = true;
         request->done.notify_all();
@@ -79,12 +91,60 @@ std::shared_ptr<CancelRequest> sendCancel(PGconn* conn) {
     return request;
 }
 
+void dropNotice(void*, const char*) {}
+
 class PgEngine final : public Engine {
 public:
-    PgEngine(PGconn* conn, int commandTimeoutSeconds)
-        : conn_(conn), timeoutSeconds_(commandTimeoutSeconds) {}
+    PgEngine(PGconn* conn, const ConnectionSettings& settings)
+        : conn_(conn),
+          timeoutSeconds_(settings.commandTimeoutSeconds),
+          settingsSql_(QByteArrayLiteral("SELECT set_config('lock_timeout', $1, true), "
+                                         "set_config('DateStyle', 'ISO, MDY', true), "
+                                         "set_config('IntervalStyle', 'postgres', true), "
+                                         "set_config('extra_float_digits', '1', true)") +
+                       (settings.searchPath.isEmpty()
+                            ? QByteArray()
+                            : QByteArrayLiteral(", set_config('search_path', $2, true)"))),
+          settingsValues_{QByteArray::number(settings.lockTimeoutMs), settings.searchPath.toUtf8()},
+          cancel_(pq().PQgetCancel(conn), CancelDeleter()) {}
     ~PgEngine() override {
         if (conn_) pq().PQfinish(conn_);
+    }
+
+    bool lost() const override { return lost_.has_value(); }
+    bool inTransaction() const override { return transaction_ != PQTRANS_IDLE; }
+
+    // A server that ended the session (stopped, restarted, or the session was terminated) has
+    // sent its last words and closed the line: the socket reads at once.
+    bool checkLink() override {
+        if (lost_ || !conn_) return false;
+        const int fd = pq().PQsocket(conn_);
+        // What the server sends unasked comes before the end of the line: read it, then look
+        // again.
+        for (int i = 0; i < 2; ++i) {
+            pollfd p{fd, POLLIN, 0};
+            if (fd < 0 || ::poll(&p, 1, 0) <= 0) return false;
+            char c;
+            const ssize_t peeked = ::recv(fd, &c, 1, MSG_PEEK | MSG_DONTWAIT);
+            const bool closed = peeked == 0 || (peeked < 0 && errno != EAGAIN &&
+                                                errno != EWOULDBLOCK && errno != EINTR);
+            if (closed || !pq().PQconsumeInput(conn_) || pq().PQstatus(conn_) == CONNECTION_BAD) {
+                lost_ =
+                    Error(errors::ConnectionLost, QStringLiteral("O servidor encerrou a conexão."));
+                finish();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void cancel() override {
+        CancelHandle handle;
+        {
+            const std::lock_guard lock(cancelMutex_);
+            handle = cancel_;
+        }
+        sendCancel(std::move(handle));
     }
     PgEngine(const PgEngine&) = delete;
     PgEngine& operator=(const PgEngine&) = delete;
@@ -191,36 +251,80 @@ private:
                                 .arg(i + 1));
             }
         }
-        if (!pq().PQsendQueryParams(conn_, text.constData(), int(n), types.data(), values.data(),
-                                    lengths.data(), formats.data(), 0)) {
-            if (pq().PQstatus(conn_) == CONNECTION_BAD) lose(message());
-            throw Error(errors::CommandError, message());
-        }
-        if (rowByRow) pq().PQsetSingleRowMode(conn_);
-        flush();
-        std::optional<Error> failure;
+        // A transaction that already failed takes nothing but its end: the settings would fail
+        // in it and abort the command with them.
+        const PGTransactionStatusType before = transaction_;
+        const auto send = [&](bool withSettings) {
+            const char* const settingValues[] = {settingsValues_[0].constData(),
+                                                 settingsValues_[1].constData()};
+            if (withSettings &&
+                !pq().PQsendQueryParams(conn_, settingsSql_.constData(),
+                                        settingsValues_[1].isEmpty() ? 1 : 2, nullptr,
+                                        settingValues, nullptr, nullptr, 0))
+                sendFailed();
+            if (!pq().PQsendQueryParams(conn_, text.constData(), int(n), types.data(),
+                                        values.data(), lengths.data(), formats.data(), 0) ||
+                !pq().PQpipelineSync(conn_))
+                sendFailed();
+            if (rowByRow && !withSettings) pq().PQsetSingleRowMode(conn_);
+            flush();
+            return collect(withSettings, rowByRow, take);
+        };
+        const bool withSettings = before != PQTRANS_INERROR;
+        std::optional<Failure> failure = send(withSettings);
+        // What cannot run in a pipeline (VACUUM, CREATE DATABASE ...) fails before it starts;
+        // outside a transaction it runs alone, without the settings.
+        if (failure && withSettings && before == PQTRANS_IDLE && failure->state == "25001" &&
+            transaction_ == PQTRANS_IDLE)
+            failure = send(false);
+        if (failure) throw failure->error;
+    }
+
+    struct Failure {
+        Error error;
+        QByteArray state;
+    };
+
+    // Reads the results of one pipeline up to its Sync, handing the command's to `take`; the
+    // first failure.
+    template <typename Take>
+    std::optional<Failure> collect(bool withSettings, bool rowByRow, Take& take) {
+        std::optional<Failure> failure;
+        int query = withSettings ? 0 : 1;  // 0: the settings, 1: the command
         for (;;) {
             const Result r(nextResult());
-            if (!r) break;
+            if (!r) {  // the end of one query's results
+                if (++query == 1 && rowByRow) pq().PQsetSingleRowMode(conn_);
+                continue;
+            }
             const ExecStatusType status = pq().PQresultStatus(r.get());
+            if (status == PGRES_PIPELINE_SYNC) break;
+            if (status == PGRES_PIPELINE_ABORTED) continue;
             if (status == PGRES_FATAL_ERROR || status == PGRES_BAD_RESPONSE) {
                 if (!failure) {
                     const QString description = describe(r.get());
-                    const char* state = pq().PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
-                    failure =
-                        Error(numberForState(QString::fromLatin1(state), description), description);
+                    const QByteArray state = pq().PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
+                    failure = Failure{
+                        Error(numberForState(QString::fromLatin1(state), description), description),
+                        state};
                 }
                 continue;
             }
-            if (failure) continue;
+            if (failure || query == 0) continue;
             try {
                 take(r.get());
             } catch (const Error& e) {
-                failure = e;
+                failure = Failure{e, {}};
             }
         }
         if (pq().PQstatus(conn_) == CONNECTION_BAD) lose(message());
-        if (failure) throw *failure;
+        transaction_ = pq().PQtransactionStatus(conn_);
+        return failure;
+    }
+
+    [[noreturn]] void sendFailed() {
+        if (pq().PQstatus(conn_) == CONNECTION_BAD) lose(message());
+        throw Error(errors::CommandError, message());
     }
 
     QString message() const { return textOf(conn_ ? pq().PQerrorMessage(conn_) : nullptr); }
@@ -279,15 +383,28 @@ private:
             Error(errors::ConnectionLost,
                   description.isEmpty() ? QStringLiteral("A conexão com o servidor foi perdida.")
                                         : description);
+        finish();
+        throw *lost_;
+    }
+
+    void finish() {
+        {
+            const std::lock_guard lock(cancelMutex_);
+            cancel_.reset();
+        }
         if (conn_) pq().PQfinish(conn_);
         conn_ = nullptr;
-        throw *lost_;
     }
 
     // The command got no answer in time: a cancel request goes to the server, and the answer to
     // it is awaited a little longer. Without one, the connection is given up.
     [[noreturn]] void timeOut() {
-        const auto request = sendCancel(conn_);
+        CancelHandle handle;
+        {
+            const std::lock_guard lock(cancelMutex_);
+            handle = cancel_;
+        }
+        const auto request = sendCancel(std::move(handle));
         const auto deadline = Clock::now() + kCancelGrace;
         const bool answered = drainUntil(deadline);
         {
@@ -296,18 +413,20 @@ private:
         }
         const QString what =
             QStringLiteral("O servidor não respondeu ao comando em %1 s").arg(timeoutSeconds_);
-        if (answered)
+        if (answered) {
+            transaction_ = pq().PQtransactionStatus(conn_);
             throw Error(errors::CommandTimeout,
                         what + QStringLiteral("; o comando foi cancelado."));
-        pq().PQfinish(conn_);
-        conn_ = nullptr;
+        }
+        finish();
         lost_ = Error(errors::ConnectionLost,
                       what + QStringLiteral(" nem ao pedido de cancelamento; a conexão foi "
                                             "encerrada."));
         throw Error(errors::CommandTimeout, what + QStringLiteral("; a conexão foi encerrada."));
     }
 
-    // Reads and drops the rest of the command's results; false when the deadline came first.
+    // Reads and drops the rest of the command's results, up to its Sync; false when the
+    // deadline came first.
     bool drainUntil(Clock::time_point deadline) {
         for (;;) {
             while (pq().PQisBusy(conn_)) {
@@ -316,12 +435,18 @@ private:
                 if (left.count() <= 0 || !waitFor(POLLIN, left)) return false;
                 if (!pq().PQconsumeInput(conn_)) connectionFailed();
             }
-            if (!Result(pq().PQgetResult(conn_))) return true;
+            const Result r(pq().PQgetResult(conn_));
+            if (r && pq().PQresultStatus(r.get()) == PGRES_PIPELINE_SYNC) return true;
         }
     }
 
     PGconn* conn_;
     int timeoutSeconds_;
+    QByteArray settingsSql_;
+    QByteArray settingsValues_[2];  // the lock wait, the search path
+    std::mutex cancelMutex_;
+    CancelHandle cancel_;  // guarded by cancelMutex_
+    PGTransactionStatusType transaction_ = PQTRANS_IDLE;
     std::optional<Error> lost_;
 };
 
@@ -329,27 +454,27 @@ private:
 
 std::unique_ptr<Engine> openPostgres(const ConnectionSettings& settings, const QString& user,
                                      const QString& password) {
-    // Session settings go with the start-up packet, after the environment's PGOPTIONS (which
-    // this option replaces): the lock wait, no notices (they would go to the standard error
-    // stream; failures still arrive), and dates and numbers in the texts every engine gives.
-    const QByteArray options =
-        (qEnvironmentVariable("PGOPTIONS") +
-         QStringLiteral(" -c lock_timeout=%1 -c client_min_messages=warning -c DateStyle=ISO,MDY "
-                        "-c IntervalStyle=postgres -c extra_float_digits=1")
-             .arg(settings.lockTimeoutMs))
-            .toUtf8();
-    const QByteArray host = settings.host.toUtf8();
-    const QByteArray port = QByteArray::number(settings.port);
+    QStringList ports;
+    for (int port : settings.ports) ports << QString::number(port);
+    const QByteArray host = settings.hosts.join(QChar(',')).toUtf8();
+    const QByteArray port = ports.join(QChar(',')).toUtf8();
     const QByteArray database = settings.database.toUtf8();
     const QByteArray userName = (user.isEmpty() ? settings.user : user).toUtf8();
     const QByteArray secret = (password.isEmpty() ? settings.password : password).toUtf8();
     const QByteArray timeout = settings.connectTimeoutSeconds > 0
                                    ? QByteArray::number(settings.connectTimeoutSeconds)
                                    : QByteArray();
+    const QByteArray role = settings.targetSessionAttrs.toUtf8();
     // An empty value leaves the setting to libpq's defaults (PGPASSWORD, ~/.pgpass ...).
-    const char* const keywords[] = {
-        "host",    "port", "dbname", "user", "password", "connect_timeout", "client_encoding",
-        "options", nullptr};
+    const char* const keywords[] = {"host",
+                                    "port",
+                                    "dbname",
+                                    "user",
+                                    "password",
+                                    "connect_timeout",
+                                    "client_encoding",
+                                    "target_session_attrs",
+                                    nullptr};
     const char* const values[] = {host.constData(),
                                   port.constData(),
                                   database.constData(),
@@ -357,12 +482,13 @@ std::unique_ptr<Engine> openPostgres(const ConnectionSettings& settings, const Q
                                   secret.constData(),
                                   timeout.constData(),
                                   "UTF8",
-                                  options.constData(),
+                                  role.constData(),
                                   nullptr};
     loadLibPq();
     PGconn* conn = pq().PQconnectdbParams(keywords, values, 0);
     if (!conn) throw Error(errors::CannotConnect, QStringLiteral("Sem memória para a conexão."));
-    if (pq().PQstatus(conn) != CONNECTION_OK || pq().PQsetnonblocking(conn, 1) != 0) {
+    if (pq().PQstatus(conn) != CONNECTION_OK || pq().PQsetnonblocking(conn, 1) != 0 ||
+        !pq().PQenterPipelineMode(conn)) {
         const QString text = textOf(pq().PQerrorMessage(conn));
         const bool refused =
             text.contains(QLatin1String("authentication failed"), Qt::CaseInsensitive) ||
@@ -370,7 +496,8 @@ std::unique_ptr<Engine> openPostgres(const ConnectionSettings& settings, const Q
         pq().PQfinish(conn);
         throw Error(refused ? errors::AuthenticationFailed : errors::CannotConnect, text);
     }
-    return std::make_unique<PgEngine>(conn, settings.commandTimeoutSeconds);
+    pq().PQsetNoticeProcessor(conn, dropNotice, nullptr);
+    return std::make_unique<PgEngine>(conn, settings);
 }
 
 }  // namespace platform::db::detail

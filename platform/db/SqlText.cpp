@@ -144,6 +144,52 @@ void checkCommand(const ScannedSql& scanned, qsizetype values) {
         wrongValueCount(scanned.placeholders, values);
 }
 
+namespace {
+
+// The first words of a command, upper case, past blanks and comments.
+QStringList firstWords(const QString& sql, int count) {
+    QStringList words;
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    while (i < n && words.size() < count) {
+        if (sql[i].isSpace()) {
+            ++i;
+        } else if (sql.mid(i, 2) == QLatin1String("--")) {
+            while (i < n && sql[i] != QChar('\n')) ++i;
+        } else if (sql.mid(i, 2) == QLatin1String("/*")) {
+            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+        } else if (isWordChar(sql[i])) {
+            const qsizetype start = i;
+            while (i < n && isWordChar(sql[i])) ++i;
+            words << sql.mid(start, i - start).toUpper();
+        } else {
+            break;
+        }
+    }
+    return words;
+}
+
+}  // namespace
+
+TransactionVerb transactionVerb(const QString& sql) {
+    const QStringList words = firstWords(sql, 2);
+    if (words.isEmpty()) return TransactionVerb::None;
+    const QString& first = words[0];
+    const QString second = words.value(1);
+    if (first == QLatin1String("BEGIN") ||
+        (first == QLatin1String("START") && second == QLatin1String("TRANSACTION")))
+        return TransactionVerb::Begin;
+    if (first == QLatin1String("COMMIT") || first == QLatin1String("END"))
+        return second == QLatin1String("PREPARED") ? TransactionVerb::None
+                                                   : TransactionVerb::Commit;
+    if (first == QLatin1String("ROLLBACK") || first == QLatin1String("ABORT"))
+        return second == QLatin1String("TO") || second == QLatin1String("PREPARED")
+                   ? TransactionVerb::None
+                   : TransactionVerb::Rollback;
+    return TransactionVerb::None;
+}
+
 void wrongValueCount(qsizetype wanted, qsizetype given) {
     throw Error(
         errors::InvalidArgument,
@@ -285,7 +331,7 @@ bool textSaysLocked(const QString& text) {
 
 qint32 numberForState(const QString& state, const QString& text) {
     static const QStringList locked{"55P03", "40P01", "40001"};
-    static const QStringList timeout{"57014", "HYT00", "HYT01"};
+    static const QStringList timeout{"57014", "HYT00", "HYT01", "HY008"};
     static const QStringList lost{"57P01", "57P02", "57P03", "08S01", "08003", "08007"};
     static const QStringList noTable{"42P01", "42S02", "S0002"};
     static const QStringList noColumn{"42703", "42S22", "S0022"};

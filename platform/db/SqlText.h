@@ -32,6 +32,12 @@ ScannedSql scanSql(const QString& sql, bool numberPlaceholders);
 void checkCommand(const ScannedSql& scanned, qsizetype values);
 [[noreturn]] void wrongValueCount(qsizetype wanted, qsizetype given);
 
+// What a command does to a transaction, by its first words: BEGIN and START TRANSACTION begin
+// one; COMMIT and END end it keeping its work; ROLLBACK and ABORT end it dropping its work
+// (ROLLBACK TO SAVEPOINT and ROLLBACK PREPARED are none of these).
+enum class TransactionVerb { None, Begin, Commit, Rollback };
+TransactionVerb transactionVerb(const QString& sql);
+
 // How an engine binds a value: as a whole number, a real number, bytes, a boolean, or text.
 enum class ValueKind { Null, Integer, Real, Bytes, Boolean, Text };
 ValueKind kindOf(const QVariant& value);

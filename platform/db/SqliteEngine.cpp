@@ -1,6 +1,6 @@
 // The SQLite engine on the SQLite library: the file is opened read-write and never created, with
 // Lock Timeout as the busy timeout; each row goes from the engine straight into the row store
-// without an object per cell.
+// without an object per cell. A cancelled statement fails as SQLite's "interrupted".
 
 #include "platform/db/Engine.h"
 #include "platform/db/Error.h"
@@ -37,6 +37,8 @@ qint32 numberFor(int code, const char* message) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
             return errors::CannotConnect;
+        case SQLITE_INTERRUPT:
+            return errors::CommandTimeout;
         default:
             break;
     }
@@ -176,6 +178,12 @@ public:
         run(st.get());
         return sqlite3_changes64(db_);
     }
+
+    bool inTransaction() const override { return !sqlite3_get_autocommit(db_); }
+
+    // SQLite's interrupt is safe from any thread while the handle is open, and touches only the
+    // statements running at the time.
+    void cancel() override { sqlite3_interrupt(db_); }
 
 private:
     void run(sqlite3_stmt* s) {

@@ -24,6 +24,17 @@ struct MailMessage {
     std::vector<MailAttachment> attachments;
 };
 
+// Why a message was not sent. The status is the mail program's in the shell's terms: its exit
+// status; 127 when the program is missing, 126 when it cannot be run, 124 when it ran past the
+// timeout, 128 + n when signal n ended it. When the program was never started, the status a
+// sendmail program gives for the same fault: 67 for the recipient, 66 for an attachment.
+struct SendFailure {
+    static constexpr int kMissing = 127;
+
+    int status = 0;
+    QString description;  // what went wrong, the program named, in the user's language
+};
+
 class SendmailTransport {
 public:
     static QString defaultCommand() { return QStringLiteral("/usr/sbin/sendmail"); }
@@ -39,11 +50,12 @@ public:
     // How long the program may take before it is stopped and the send fails (60 s by default).
     void setTimeout(std::chrono::milliseconds timeout) { timeout_ = timeout; }
 
-    // True when the program accepted the message (ended with exit code 0). False, with a reason in
-    // *error when given, when the recipient is not a valid address (isValidAddress), an attachment
-    // is not a readable regular file, or the program cannot be started, fails, crashes or runs
-    // past the timeout. Nothing is sent unless every check before the program passes.
-    bool send(const MailMessage& message, QString* error = nullptr) const;
+    // True when the program accepted the message (ended with exit code 0). False, with the cause in
+    // *failure when given, when the recipient is not a valid address (isValidAddress), an
+    // attachment is not a readable regular file, or the program is missing, cannot be started,
+    // fails, crashes, ends without reading the message or runs past the timeout. Nothing is sent
+    // unless every check before the program passes.
+    bool send(const MailMessage& message, SendFailure* failure = nullptr) const;
 
 private:
     QString program_;

@@ -3,12 +3,10 @@
 #include "platform/profile/WholeFile.h"
 #include "platform/profile/Windows1252.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QScopeGuard>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,7 +42,9 @@ bool sameName(QByteArrayView a, QByteArrayView b) {
     return true;
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 QByteArrayView trimmed(QByteArrayView s) {
     qsizetype begin = 0, end = s.size();
@@ -123,7 +123,9 @@ std::optional<SectionSpan> locate(QByteArrayView content, QByteArrayView section
     return span;
 }
 
-bool endsWithLineEnd(QByteArrayView bytes) { return bytes.isEmpty() || bytes.back() == '\n'; }
+bool endsWithLineEnd(QByteArrayView bytes) {
+    return bytes.isEmpty() || bytes.back() == '\n';
+}
 
 bool hasLineBreak(QByteArrayView text) {
     return text.contains('\r') || text.contains('\n');
@@ -211,32 +213,6 @@ bool isReadOnly(const QString& file) {
     return ::access(QFile::encodeName(file).constData(), W_OK) != 0;
 }
 
-// Opens the file (creating it when missing) and takes an exclusive lock on the file itself, so
-// that writers of every user exclude each other without another file in the folder. A writer
-// that replaced the file meanwhile leaves the lock on the old file: then the file now there is
-// locked instead. The descriptor, or -1 after 30 s or when the file cannot be opened or is not a
-// regular file.
-int lockFile(const QByteArray& path) {
-    QElapsedTimer waited;
-    waited.start();
-    for (;;) {
-        const int fd = platform::openRegular(path, O_RDONLY | O_CREAT, 0666);
-        if (fd < 0) return -1;
-        while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            if ((errno != EWOULDBLOCK && errno != EINTR) || waited.hasExpired(30000)) {
-                ::close(fd);
-                return -1;
-            }
-            ::usleep(500);
-        }
-        struct stat held {}, there {};
-        if (::fstat(fd, &held) == 0 && ::stat(path.constData(), &there) == 0 &&
-            held.st_dev == there.st_dev && held.st_ino == there.st_ino)
-            return fd;
-        ::close(fd);
-    }
-}
-
 }  // namespace
 
 int readString(const QString& file, const QString& section, const QString& key,
@@ -257,7 +233,7 @@ bool writeString(const QString& file, const QString& section, const QString& key
                  const std::optional<QString>& value) {
     if (file.isEmpty() || isReadOnly(file)) return false;
     if (!value && !QFile::exists(file)) return true;  // removing from a file that is not there
-    const int lock = lockFile(QFile::encodeName(file));
+    const int lock = platform::lockRegularFile(QFile::encodeName(file));
     if (lock < 0) return false;
     const auto unlock = qScopeGuard([lock] { ::close(lock); });
 

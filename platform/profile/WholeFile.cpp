@@ -1,5 +1,6 @@
 #include "platform/profile/WholeFile.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -7,6 +8,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -116,6 +118,28 @@ int writeInPlace(const QString& path, QByteArrayView bytes) {
     if (const int error = writeAll(fd, bytes)) return error;
     if (::ftruncate(fd, bytes.size()) != 0 || ::fdatasync(fd) != 0) return errno;
     return 0;
+}
+
+int lockRegularFile(const QByteArray& path, mode_t mode) {
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        const int fd = openRegular(path, O_RDONLY | O_CREAT, mode);
+        if (fd < 0) return -1;
+        while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || waited.hasExpired(30000)) {
+                ::close(fd);
+                return -1;
+            }
+            ::usleep(500);
+        }
+        struct stat held {
+        }, there{};
+        if (::fstat(fd, &held) == 0 && ::stat(path.constData(), &there) == 0 &&
+            held.st_dev == there.st_dev && held.st_ino == there.st_ino)
+            return fd;
+        ::close(fd);
+    }
 }
 
 QString replacementName(const QString& path) {

@@ -10,7 +10,8 @@
 //   the new contents are written under the fixed name directly; a "<name>.new~" that a kill leaves
 //   then is removed by the next replacement.
 //
-// One writer at a time per file: the caller serialises them (the profile writer holds its lock).
+// One writer at a time per file: the caller serialises them by lockRegularFile(), which locks the
+// file itself, so that no lock file is ever left beside it.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -35,6 +36,13 @@ int replaceFile(const QString& path, QByteArrayView bytes);
 // Writes the regular file over its old contents, for a folder that takes no new file: a write
 // killed there leaves the file half written. 0 on success, otherwise the errno of the failure.
 int writeInPlace(const QString& path, QByteArrayView bytes);
+
+// Opens the regular file (creating it with `mode`, less the umask, when missing) and takes an
+// exclusive lock on the file itself, so that writers of every user exclude each other without
+// another file in the folder. A writer that replaced the file meanwhile leaves the lock on the old
+// file: then the file now there is locked instead. The descriptor, which holds the lock until it
+// is closed, or -1 after 30 s or when the file cannot be opened or is not a regular file.
+int lockRegularFile(const QByteArray& path, mode_t mode = 0666);
 
 // The fixed name under which a replacement is linked before it is renamed over the file.
 QString replacementName(const QString& path);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QTimer>
 
@@ -51,6 +52,32 @@ void MaskedField::setMask(const QString& mask) {
     }
     const QString kept = fittingPrefix(raw_);
     show(kept, int(kept.size()));
+}
+
+QString MaskedField::widestText(const QString& mask, int letterPlaces, const QFont& font) {
+    const QFontMetricsF metrics(font);
+    const auto widest = [&](bool letters) {
+        QChar best = QLatin1Char('0');
+        const auto consider = [&](char c) {
+            if (metrics.horizontalAdvance(QLatin1Char(c)) > metrics.horizontalAdvance(best))
+                best = QLatin1Char(c);
+        };
+        for (char c = '1'; c <= '9'; ++c) consider(c);
+        if (letters)
+            for (char c = 'A'; c <= 'Z'; ++c) consider(c);
+        return best;
+    };
+    QString text;
+    int place = 0;
+    for (qsizetype i = 0; i < mask.size(); ++i) {
+        if (mask[i] == QLatin1Char('\\') && i + 1 < mask.size())
+            text += mask[++i];
+        else if (mask[i] == QLatin1Char('9'))
+            text += widest(place++ < letterPlaces);
+        else
+            text += mask[i];
+    }
+    return text;
 }
 
 int MaskedField::letterPlaces() const {

@@ -35,6 +35,10 @@ public:
     // The number of places of the mask.
     int places() const;
 
+    // The mask's widest text in the font: every place holding the widest character it may take (a
+    // digit, or in the first letterPlaces places also a capital letter), the literals as they are.
+    static QString widestText(const QString& mask, int letterPlaces, const QFont& font);
+
     QString rawValue() const;
     // The characters merged into the mask, with blanks in the places not typed yet; the empty text
     // when nothing is typed.

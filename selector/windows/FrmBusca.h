@@ -2,9 +2,14 @@
 // The results window "Pesquisa": a read-only grid over the search's record set of matches; the row
 // current when it closes (double click, Enter or its close command) is the pick, left as a bookmark
 // in the shared MarcadorEscolhido.
+//
+// The window remembers, per user, where it was, its size and, once the user has set them, its
+// columns' widths (ResultsLayout.h). With nothing remembered it opens as wide as its columns need
+// to show the matches whole, as far as the screen allows; the designed size is its least.
 
 #include "platform/db/Recordset.h"
 #include "selector/shared/BreluxExport.h"
+#include "selector/windows/ResultsLayout.h"
 
 #include <QAbstractTableModel>
 #include <QDialog>
@@ -81,7 +86,22 @@ private:
     void Form_Activate();
     void Form_Unload();
 
+    // Column widths from the left.
+    std::vector<int> shownWidths() const;
+    void setShownWidths(const std::vector<int>& widths);
+    // The inner width the window needs besides its columns: margins, frames, row numbers and the
+    // vertical scroll bar when the rows overflow the given inner height.
+    int widthBesideColumns(int innerHeight) const;
+    void restoreRemembered(const QSize& frame, const QSize& least);
+    void openToFit(const QSize& frame, const QSize& least);
+    void remember();
+
     ResultadoModel model_;
+    ResultsLayout remembered_;
+    std::vector<int> leastWidths_;    // the design's, from the left
+    std::vector<int> naturalWidths_;  // what the matches need, from the left
+    bool settingWidths_ = false;
+    bool widthsSetByUser_ = false;
 };
 
 // Shows the window modally over the record set (at least one row; the first current) with the

@@ -7,12 +7,20 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace brelux {
 
@@ -24,6 +32,8 @@ constexpr int kHeight = 3585;
 constexpr int kFieldHeight = 300;
 constexpr int kLabelHeight = 255;
 constexpr int kOptionHeight = 255;
+
+constexpr int kRightEdge = 6675;  // where the controls that reach the right margin end
 
 struct Caption {
     const char* text;
@@ -40,6 +50,53 @@ constexpr std::array<Caption, 9> kCaptions{{
     {"UF", 120, 2835, 735},
     {"Fone", 1080, 2835, 1935},
 }};
+
+// A control's place in the design, in twips, and the width in pixels its longest value needs (0:
+// its designed width is enough).
+struct Slot {
+    QWidget* control;
+    int left, top, width, height;
+    int needed = 0;
+};
+
+// The room a one-line field gives its text: its contents inside the frame, less its text margins
+// and the two pixels a QLineEdit keeps clear on each side.
+int textRoom(const QLineEdit& field) {
+    QStyleOptionFrame option;
+    option.initFrom(&field);
+    option.rect = field.rect();
+    option.lineWidth = field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &field);
+    option.state |= QStyle::State_Sunken;
+    const QRect contents =
+        field.style()->subElementRect(QStyle::SE_LineEditContents, &option, &field);
+    return contents.marginsRemoved(field.textMargins()).width() - 2 * 2;
+}
+
+// The width at which the field shows the text whole, unscrolled: the text's advance, the cursor's
+// pixel, and the field's frame and margins.
+int widthShowing(const QLineEdit& field, const QString& text) {
+    const int advance = int(std::ceil(QFontMetricsF(field.font()).horizontalAdvance(text)));
+    return field.width() - textRoom(field) + advance + 1;
+}
+
+// The longest text a text field takes: its limit in capitals of a middle width, as names and
+// addresses are written in the suite.
+int widthShowingLimit(const QLineEdit& field) {
+    return widthShowing(field, QString(field.maxLength(), QLatin1Char('X')));
+}
+
+int widthShowing(const QComboBox& box, const QStringList& items) {
+    QStyleOptionComboBox option;
+    option.initFrom(&box);
+    option.rect = box.rect();
+    const QRect edit = box.style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                   QStyle::SC_ComboBoxEditField, &box);
+    const QFontMetricsF metrics(box.font());
+    qreal advance = 0;
+    for (const QString& item : items) advance = std::max(advance, metrics.horizontalAdvance(item));
+    // The item's text is drawn one pixel inside the edit field on each side.
+    return box.width() - (edit.width() - 2) + int(std::ceil(advance));
+}
 
 bool isEnter(QEvent* event) {
     if (event->type() != QEvent::KeyPress) return false;
@@ -88,23 +145,7 @@ frmClientes::frmClientes(QWidget* parent) : QDialog(parent) {
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
 
-    setFixedSize(common::twipsToPixels(*this, kWidth), common::twipsToPixels(*this, kHeight));
-    for (std::size_t i = 0; i < kCaptions.size(); ++i)
-        placeTwips(Label1[i], kCaptions[i].left, kCaptions[i].top, kCaptions[i].width,
-                   kLabelHeight);
-    placeTwips(tdbNome, 120, 390, 6555, kFieldHeight);
-    placeTwips(fraDocto, 120, 780, 2295, 615);
-    placeTwips(optDocto[1], 1080, 240, 1095, kOptionHeight);
-    placeTwips(optDocto[0], 120, 240, 930, kOptionHeight);
-    placeTwips(tdbNumDocto, 2520, 1080, 1815, kFieldHeight);
-    placeTwips(tdbIERG, 4440, 1080, 2235, kFieldHeight);
-    placeTwips(tdbEnder, 120, 1740, 6555, kFieldHeight);
-    placeTwips(tdbBairro, 120, 2400, 2055, kFieldHeight);
-    placeTwips(TdbCEP, 2280, 2400, 1455, kFieldHeight);
-    placeTwips(tdbCidade, 3825, 2400, 2850, kFieldHeight);
-    placeTwips(cmbUF, 120, 3105, 735, 315);
-    placeTwips(tdbFone, 1080, 3105, 1935, kFieldHeight);
-    placeTwips(cmdOK, 5760, 2790, 915, 645);
+    layOut();
 
     const QList<QWidget*> tabOrder{tdbNome, fraDocto, optDocto[1], optDocto[0], tdbNumDocto,
                                    tdbIERG, tdbEnder, tdbBairro,   TdbCEP,      tdbCidade,
@@ -125,10 +166,103 @@ frmClientes::frmClientes(QWidget* parent) : QDialog(parent) {
     connect(cmdOK, &QPushButton::clicked, this, &frmClientes::cmdOK_Click);
 }
 
-void frmClientes::placeTwips(QWidget* control, int left, int top, int width, int height) {
+// The design's layout, widened where a field needs more room for its longest value at the window's
+// font: each row keeps its controls' order and the gaps between them, a control that needs more
+// room grows and pushes the rest of its row to the right, and the window widens as far as its
+// longest row needs. The controls that end at the right margin in the design end there still (the
+// fields grow to it, OK moves with it). Heights and tops are the design's.
+void frmClientes::layOut() {
     const auto px = [this](int twips) { return common::twipsToPixels(*this, twips); };
-    control->setGeometry(px(left), px(top), px(left + width) - px(left),
-                         px(top + height) - px(top));
+    const auto designed = [&](const Slot& s) { return px(s.left + s.width) - px(s.left); };
+    const auto sized = [&](const Slot& s) {
+        s.control->resize(designed(s), px(s.top + s.height) - px(s.top));
+    };
+
+    std::vector<std::vector<Slot>> rows{
+        {{tdbNome, 120, 390, 6555, kFieldHeight}},
+        {{fraDocto, 120, 780, 2295, 615},
+         {tdbNumDocto, 2520, 1080, 1815, kFieldHeight},
+         {tdbIERG, 4440, 1080, 2235, kFieldHeight}},
+        {{tdbEnder, 120, 1740, 6555, kFieldHeight}},
+        {{tdbBairro, 120, 2400, 2055, kFieldHeight},
+         {TdbCEP, 2280, 2400, 1455, kFieldHeight},
+         {tdbCidade, 3825, 2400, 2850, kFieldHeight}},
+        {{cmbUF, 120, 3105, 735, 315},
+         {tdbFone, 1080, 3105, 1935, kFieldHeight},
+         {cmdOK, 5760, 2790, 915, 645}},
+    };
+    // What each control needs, measured at its designed size.
+    const auto widest = [this](const QString& mask, int letterPlaces) {
+        return platform::MaskedField::widestText(mask, letterPlaces, font());
+    };
+    for (auto& row : rows) {
+        for (Slot& slot : row) {
+            sized(slot);
+            if (slot.control == tdbNumDocto)
+                slot.needed =
+                    std::max(widthShowing(*tdbNumDocto, widest(kMascaraCPF, 0)),
+                             widthShowing(*tdbNumDocto, widest(kMascaraCNPJ, kLetrasCNPJ)));
+            else if (slot.control == TdbCEP)
+                slot.needed = widthShowing(*TdbCEP, widest(kMascaraCEP, 0));
+            else if (slot.control == cmbUF)
+                slot.needed = widthShowing(*cmbUF, estados());
+            else if (auto* field = qobject_cast<QLineEdit*>(slot.control))
+                slot.needed = widthShowingLimit(*field);
+        }
+    }
+
+    int width = px(kWidth);
+    for (const auto& row : rows) {
+        int shift = 0;
+        for (const Slot& slot : row) {
+            const int grown = std::max(designed(slot), slot.needed);
+            shift += grown - designed(slot);
+            width = std::max(width, px(slot.left + slot.width) + shift + px(kWidth - kRightEdge));
+        }
+    }
+    setFixedSize(width, px(kHeight));
+
+    const int rightEdge = width - px(kWidth - kRightEdge);
+    for (const auto& row : rows) {
+        int shift = 0;
+        for (const Slot& slot : row) {
+            int left = px(slot.left) + shift;
+            int w = std::max(designed(slot), slot.needed);
+            shift += w - designed(slot);
+            if (slot.left + slot.width == kRightEdge) {
+                if (slot.control == cmdOK)
+                    left = rightEdge - w;
+                else
+                    w = rightEdge - left;
+            }
+            slot.control->setGeometry(left, px(slot.top), w,
+                                      px(slot.top + slot.height) - px(slot.top));
+        }
+    }
+    // The options inside their frame, as designed.
+    const auto inFrame = [&](QWidget* option, int left, int width) {
+        option->setGeometry(px(left), px(240), px(left + width) - px(left),
+                            px(240 + kOptionHeight) - px(240));
+    };
+    inFrame(optDocto[1], 1080, 1095);
+    inFrame(optDocto[0], 120, 930);
+
+    const auto designLeft = [&](const QWidget* control) {
+        for (const auto& row : rows)
+            for (const Slot& slot : row)
+                if (slot.control == control) return slot.left;
+        return 0;
+    };
+
+    // Each caption above its field, moved with it, and never narrower than its text.
+    const std::array<QWidget*, 9> captioned{tdbNome, tdbNumDocto, tdbIERG, tdbEnder, tdbBairro,
+                                            TdbCEP,  tdbCidade,   cmbUF,   tdbFone};
+    for (std::size_t i = 0; i < kCaptions.size(); ++i) {
+        const Caption& c = kCaptions[i];
+        const int w = std::max(px(c.left + c.width) - px(c.left), Label1[i]->sizeHint().width());
+        Label1[i]->setGeometry(px(c.left) + captioned[i]->x() - px(designLeft(captioned[i])),
+                               px(c.top), w, px(c.top + kLabelHeight) - px(c.top));
+    }
 }
 
 void frmClientes::setDocumentMask(bool cnpj) {

@@ -58,7 +58,7 @@ protected:
 
 private:
     void Form_Activate();
-    void placeTwips(QWidget* control, int left, int top, int width, int height);
+    void layOut();
     void setDocumentMask(bool cnpj);
 
     bool activatedSinceShown_ = false;

@@ -11,7 +11,9 @@
 #include <cstdlib>
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Offscreen, with the options a test program's ctest environment gives it (its screens).
+    if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("offscreen")))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/qv-test-XXXXXX"));
     const QByteArray root = home.path().toLocal8Bit();
     for (const char* sub : {"/config", "/runtime", "/data", "/cache"})

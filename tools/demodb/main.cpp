@@ -213,6 +213,9 @@ int main(int argc, char** argv) {
     }
 
     try {
+        // The schema goes with every command (a pooler may give each command another session).
+        if (parser.isSet(schema))
+            connectionString += QStringLiteral(";Search Path=") + parser.value(schema);
         Connection cn;
         cn.open(connectionString);
         if (cn.provider() != platform::db::Provider::SQLite &&
@@ -225,7 +228,6 @@ int main(int argc, char** argv) {
                 !identifier.match(name).hasMatch())
                 return fail(QStringLiteral("--schema wants PostgreSQL and a lower-case name"));
             cn.execute(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(name));
-            cn.execute(QStringLiteral("SET search_path TO %1").arg(name));
         }
         if (parser.isSet(replace) && cn.provider() == platform::db::Provider::PostgreSQL) {
             for (const char* table : {"pos", "parametros", "clifor", "usuario_system"})

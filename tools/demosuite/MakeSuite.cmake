@@ -47,22 +47,20 @@ if(NOT EXISTS "${database}")
   endif()
 endif()
 
-# The configuration file: a profile file (CR LF), kind "Access" on the demo database, with
-# examples of the other kinds in comments.
+# The configuration file: a profile file (CR LF), kind "Access" on the demo database, named
+# relative to the launcher's folder (the programs take a relative database file from there), so
+# that the suite works wherever it lies and wherever it moves. An existing qv.ini is kept, but for
+# the absolute path to the demo database that earlier layouts wrote, which is made relative.
 set(ini "${SUITE}/QV/qv.ini")
+set(connection "Provider=SQLite;Data Source=../dados/empresa.db")
 if(NOT EXISTS "${ini}")
-  set(connection "Provider=SQLite;Data Source=${database}")
-  string(LENGTH "${connection}" length)
-  if(length GREATER 99)
-    message(WARNING "The demo suite lies too deep: a configuration value holds at most 99 "
-                    "characters, and the connection string has ${length}. Build in a shorter path.")
-  endif()
   string(CONCAT text
     "; Configuração dos programas do sistema nesta estação.\r\n"
     "; Banco é o tipo de banco de dados: Access (a conexão inteira na chave Access),\r\n"
     "; SQLServer (SQLServer + o servidor digitado no login + SQLServer1), Oracle (Oracle +\r\n"
     "; senha + Oracle1 + usuário + Oracle2 + servidor + Oracle3) ou outro nome, cuja chave\r\n"
-    "; traz a conexão inteira. Cada valor tem no máximo 99 caracteres.\r\n"
+    "; traz a conexão inteira. Cada valor tem no máximo 99 caracteres. Um arquivo de banco\r\n"
+    "; SQLite indicado por caminho relativo é procurado a partir desta pasta.\r\n"
     "[Conexao]\r\n"
     "Banco=Access\r\n"
     "Access=${connection}\r\n"
@@ -89,5 +87,46 @@ if(NOT EXISTS "${ini}")
   if(failed)
     message(FATAL_ERROR "qv.ini could not be written in Windows-1252")
   endif()
+else()
+  # (sed keeps the CR LF line ends, which CMake's own file reading drops.)
+  execute_process(
+    COMMAND sed -e "s|^Access=Provider=SQLite;Data Source=/.*/dados/empresa\\.db|Access=${connection}|"
+            "${ini}"
+    OUTPUT_FILE "${ini}.new~" RESULT_VARIABLE failed)
+  file(SHA256 "${ini}" before)
+  file(SHA256 "${ini}.new~" after)
+  if(failed)
+    file(REMOVE "${ini}.new~")
+    message(FATAL_ERROR "${ini} could not be read")
+  elseif(before STREQUAL after)
+    file(REMOVE "${ini}.new~")
+  else()
+    file(RENAME "${ini}.new~" "${ini}")
+    message(STATUS "qv.ini names the demo database relative to the launcher's folder now")
+  endif()
 endif()
+
+# The programs read at most 99 characters of a value: a longer one would be cut, and the sign-in
+# would fail on a connection nobody wrote. Semicolons stand in for list separators while the
+# lines are looked at.
+file(READ "${ini}" content)
+string(ASCII 31 semicolon)
+string(REPLACE ";" "${semicolon}" content "${content}")
+string(REPLACE "\r" "" content "${content}")
+string(REPLACE "\n" ";" lines "${content}")
+set(section "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^[ \t]*\\[([^]]*)")
+    set(section "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^[ \t]*([^ \t${semicolon}=][^=]*)=(.*)$")
+    string(STRIP "${CMAKE_MATCH_1}" key)
+    string(REGEX REPLACE " +$" "" value "${CMAKE_MATCH_2}")
+    string(LENGTH "${value}" length)
+    if(length GREATER 99)
+      message(FATAL_ERROR "${ini}: the value of ${key} in [${section}] has ${length} characters; "
+                          "the programs read only its first 99, so it would be cut. Shorten it "
+                          "(a database file can be named relative to the launcher's folder).")
+    endif()
+  endif()
+endforeach()
 message(STATUS "Demo suite ready in ${SUITE}")

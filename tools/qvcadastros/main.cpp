@@ -1,11 +1,11 @@
 // qvcadastros, the suite's registrations module: it reads the user whom the launcher signed in and
-// the launcher's configuration, opens the company database and lets the user choose a client or
-// supplier with the party selector. Started by the launcher with no arguments, from its own
-// folder beside the launcher's folder "QV".
+// the launcher's configuration through the suite session, opens the company database and lets the
+// user choose a client or supplier with the party selector. Started by the launcher with no
+// arguments, from its own folder beside the launcher's folder "QV".
 
 #include "CadastrosWindow.h"
-#include "SuiteConfig.h"
 
+#include "common/suite/Session.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 
@@ -38,28 +38,29 @@ int main(int argc, char** argv) {
                      QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTexts);
 
-    const auto user = signedInUser(settingsFolder());
-    if (!user)
-        return refuse(QStringLiteral("Nenhum usuário conectado. Entre no sistema pelo QV-K7 "
-                                     "(Login) e abra o módulo de novo."));
-
-    const QString configFile =
-        QCoreApplication::applicationDirPath() + QStringLiteral("/../QV/qv.ini");
-    const QString text = connectionString(configFile, *user);
-    if (text.isEmpty())
+    const suite::Session session(
+        suite::Session::launcherFolderBeside(QCoreApplication::applicationDirPath()));
+    if (!session.isSignedIn())
+        return refuse(
+            QStringLiteral("Nenhum usuário conectado. Entre no sistema pelo QV-K7 "
+                           "(Login) e abra o módulo de novo."));
+    if (session.configFile().isEmpty())
+        return refuse(
+            QStringLiteral("Esta estação não tem arquivo de configuração (debug.dat na "
+                           "pasta do sistema)."));
+    if (session.databaseKind().isEmpty())
         return refuse(QStringLiteral("O arquivo de configuração %1 não indica o banco de dados.")
-                          .arg(QDir::cleanPath(configFile)));
+                          .arg(QDir::cleanPath(session.configFile())));
 
-    auto connection = std::make_shared<platform::db::Connection>();
+    std::shared_ptr<platform::db::Connection> connection;
     try {
-        connection->setCursorLocation(platform::db::CursorLocation::Client);
-        connection->open(text);
+        connection = session.openConnection();
     } catch (const platform::db::Error& e) {
         return refuse(QStringLiteral("Não foi possível abrir o banco de dados da empresa.\n") +
                       e.description());
     }
 
-    CadastrosWindow window(connection, user->usuario);
+    CadastrosWindow window(connection, session.user());
     window.show();
     return app.exec();
 }

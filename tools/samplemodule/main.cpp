@@ -1,12 +1,12 @@
 // A stand-in for one of the suite's module programs, for the demo suite and the tests. It shows
-// what the launcher publishes in the per-user settings store: the signed-in user, whether a user is
-// connected and whether the launcher runs.
+// what the launcher publishes in the per-user settings store, read through the suite session: the
+// signed-in user, whether a user is connected and whether the launcher runs.
 //
 // With QV_SAMPLEMODULE_REPORT naming a file it shows nothing: it writes what it sees to that file
 // (one "name=value" line each: program, arguments, folder, usuario, tConectado, tprincipal) and
 // ends.
 
-#include "platform/settings/SettingsStore.h"
+#include "common/suite/Session.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,21 +21,18 @@
 
 namespace {
 
-const QString kApplication = QStringLiteral("Logado");
-const QString kSection = QStringLiteral("Geral");
-
-QString published(const platform::SettingsStore& store, const QString& key) {
-    return store.value(kApplication, kSection, key);
+QString trueOrFalse(bool value) {
+    return value ? QStringLiteral("True") : QStringLiteral("False");
 }
 
-int writeReport(const QString& path, const QStringList& arguments) {
-    const platform::SettingsStore store;
+int writeReport(const QString& path, const QStringList& arguments, const suite::Session& session) {
     QString text;
     text += QStringLiteral("program=") + QFileInfo(arguments.value(0)).fileName() + '\n';
     text += QStringLiteral("arguments=") + QString::number(arguments.size() - 1) + '\n';
     text += QStringLiteral("folder=") + QDir::currentPath() + '\n';
-    for (const char* key : {"usuario", "tConectado", "tprincipal"})
-        text += QString::fromLatin1(key) + '=' + published(store, QString::fromLatin1(key)) + '\n';
+    text += QStringLiteral("usuario=") + session.user() + '\n';
+    text += QStringLiteral("tConectado=") + trueOrFalse(session.isSignedIn()) + '\n';
+    text += QStringLiteral("tprincipal=") + trueOrFalse(session.isLauncherRunning()) + '\n';
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return 1;
     file.write(text.toUtf8());
@@ -48,10 +45,14 @@ int main(int argc, char** argv) {
     const QString report = qEnvironmentVariable("QV_SAMPLEMODULE_REPORT");
     if (!report.isEmpty()) {
         QCoreApplication app(argc, argv);
-        return writeReport(report, QCoreApplication::arguments());
+        const suite::Session session(
+            suite::Session::launcherFolderBeside(QCoreApplication::applicationDirPath()));
+        return writeReport(report, QCoreApplication::arguments(), session);
     }
 
     QApplication app(argc, argv);
+    suite::Session session(
+        suite::Session::launcherFolderBeside(QCoreApplication::applicationDirPath()));
     const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     QWidget window;
     window.setWindowTitle(QStringLiteral("Módulo de demonstração - ") + program);
@@ -67,12 +68,12 @@ int main(int argc, char** argv) {
     form->addRow(QStringLiteral("QV-K7 em execução (tprincipal):"), principal);
     layout->addLayout(form);
 
-    const platform::SettingsStore store;
     auto refresh = [&] {
-        const QString user = published(store, QStringLiteral("usuario"));
+        session.refresh();
+        const QString user = session.user();
         usuario->setText(user.isEmpty() ? QStringLiteral("(ninguém)") : user);
-        conectado->setText(published(store, QStringLiteral("tConectado")));
-        principal->setText(published(store, QStringLiteral("tprincipal")));
+        conectado->setText(trueOrFalse(session.isSignedIn()));
+        principal->setText(trueOrFalse(session.isLauncherRunning()));
     };
     refresh();
 

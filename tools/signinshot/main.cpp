@@ -1,5 +1,5 @@
-// Shows the sign-in dialog over a throwaway configuration (kind "Access") with a user name and a
-// password typed in, for a look at it under a display; quits by itself after a few seconds.
+// Shows the sign-in dialog over a throwaway configuration (kind "Access") with a demo user's name
+// and password typed in, for a look at it under a display; quits by itself after a few seconds.
 // Usage: signinshot [seconds]
 
 #include "launcher/core/AppContext.h"
@@ -37,8 +37,9 @@ int main(int argc, char** argv) {
 
     qv::frmLogin dialog(ctx);
     dialog.show();
-    dialog.TDBUserName->setText(QStringLiteral("joão"));
-    dialog.TDBPassword->setText(QStringLiteral("Segredo1"));
+    // A user of the demo suite.
+    dialog.TDBUserName->setText(QStringLiteral("ana"));
+    dialog.TDBPassword->setText(QStringLiteral("Ana2024"));
     const int seconds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 5;
     QTimer::singleShot(seconds * 1000, &app, &QApplication::quit);
     return app.exec();

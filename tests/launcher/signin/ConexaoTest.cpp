@@ -1,6 +1,7 @@
 #include "launcher/signin/Conexao.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/Recordset.h"
 #include "tests/support/LauncherTestContext.h"
 #include "tests/support/TestSupport.h"
 
@@ -18,7 +19,7 @@ struct KindCase {
     const char* usuario;
     const char* senha;
     const char* servidor;
-    const char* conexao;         // the assembled connection string
+    const char* conexao;         // the assembled connection string; <QV>: the launcher's folder
     const char* servidorDepois;  // the server field afterwards
 };
 
@@ -37,7 +38,8 @@ TEST_P(MontaConexaoCase, AssemblesTheStringForTheKind) {
     QString servidor = QString::fromUtf8(GetParam().servidor);
     qv::MontaConexao(t.ctx, QString::fromUtf8(GetParam().usuario),
                      QString::fromUtf8(GetParam().senha), servidor);
-    EXPECT_EQ(t.ctx.strConexao, QString::fromUtf8(GetParam().conexao));
+    EXPECT_EQ(t.ctx.strConexao,
+              QString::fromUtf8(GetParam().conexao).replace("<QV>", t.ctx.programFolder));
     EXPECT_EQ(servidor, QString::fromUtf8(GetParam().servidorDepois));
     EXPECT_EQ(t.ctx.strSql, QString::fromUtf8(GetParam().banco).trimmed());
     EXPECT_FALSE(t.ctx.cnConexao);  // assembling opens nothing
@@ -47,8 +49,9 @@ TEST_P(MontaConexaoCase, AssemblesTheStringForTheKind) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, MontaConexaoCase,
     ::testing::Values(
+        // A relative database file lies in the launcher's folder.
         KindCase{"AccessWholeAndServerEmptied", "Access", "ana", "Senha1", "BETA",
-                 "Provider=SQLite;Data Source=empresa.db", ""},
+                 "Provider=SQLite;Data Source={<QV>/empresa.db}", ""},
         KindCase{"SqlServerPutsTheServerBetween", "SQLServer", "ana", "Senha1", "ALFA",
                  "Data Source=ALFA;Initial Catalog=X", "ALFA"},
         KindCase{"SqlServerKeepsTheServerAsTyped", "SQLServer", "ana", "x", " ALFA ",
@@ -104,6 +107,31 @@ TEST(AbreConexao, CreatesOnFirstUseAndReopensWithTheNewString) {
     EXPECT_EQ(cn->state(), platform::db::State::Open);
     EXPECT_EQ(cn->connectionString(), t.ctx.strConexao);
     EXPECT_TRUE(t.ui.boxes().empty());
+}
+
+// A server pair in the server field and the ports in the configuration: the string reaches the
+// connection whole, and the server that is down is passed over for the next one.
+TEST(AbreConexao, HostListFromTheServerFieldAndTheConfiguration) {
+    REQUIRE_PG_SERVER(pg);
+    testing_support::LauncherTestContext t;
+    t.ctx.strArquivoINI = t.ctx.programFolder + "/qv.ini";
+    const QString ports = QStringLiteral("1,%1").arg(pg.port);  // nothing listens on port 1
+    writeBytes(t.ctx.strArquivoINI,
+               ("[Conexao]\r\nBanco=SQLServer\r\nSQLServer=Provider=PostgreSQL;Host=\r\n"
+                "SQLServer1=;Port=" +
+                ports + ";Database=" + pg.database + ";User ID=" + pg.user +
+                ";Target Session Attrs=read-write\r\n")
+                   .toUtf8());
+    QString servidor = pg.host + "," + pg.host;
+    qv::MontaConexao(t.ctx, "ana", "x", servidor);
+    EXPECT_EQ(t.ctx.strConexao, "Provider=PostgreSQL;Host=" + pg.host + "," + pg.host +
+                                    ";Port=" + ports + ";Database=" + pg.database +
+                                    ";User ID=" + pg.user + ";Target Session Attrs=read-write");
+    t.ctx.strConexao += ";Password=" + pg.password;
+    qv::AbreConexao(t.ctx);
+    platform::db::Recordset rs;
+    rs.open("SELECT 1 AS um", *t.ctx.cnConexao);
+    EXPECT_EQ(rs.field("um").text(), "1");
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // the same server through its ODBC driver (kind "SQLServer", the way a server database is reached).
 
 #include "SigninFixture.h"
+#include "common/suite/Session.h"
+#include "launcher/core/Published.h"
 #include "launcher/modules/frmMain2.h"
 #include "launcher/signin/frmLogin.h"
 #include "platform/animation/ClipPlayer.h"
@@ -76,10 +78,16 @@ protected:
             table = schema_ + ".usuario_system";
             if (GetParam() == DbEngine::PostgreSQL) {
                 // The schema comes with the session's options, as a company's server would give
-                // its users their own search path.
-                pgOptions_ = std::make_unique<testing_support::ScopedEnv>(
-                    "PGOPTIONS", "-c search_path=" + schema_);
-                writeIni("Banco=SQLServer\r\nSQLServer=Provider=PostgreSQL;Host=\r\n" +
+                // its users their own search path; behind a pooler, where a session's options
+                // reach no server session, with the configured string.
+                QString searchPath;
+                if (qEnvironmentVariableIsSet("QV_TEST_PG_POOLED"))
+                    searchPath = "Search Path=" + schema_ + ";";
+                else
+                    pgOptions_ = std::make_unique<testing_support::ScopedEnv>(
+                        "PGOPTIONS", "-c search_path=" + schema_);
+                writeIni("Banco=SQLServer\r\nSQLServer=Provider=PostgreSQL;" + searchPath.toUtf8() +
+                         "Host=\r\n" +
                          QString("SQLServer1=;Port=%1;Database=%2;User ID=%3;Password=%4\r\n")
                              .arg(pg->port)
                              .arg(pg->database, pg->user, pg->password)
@@ -192,6 +200,30 @@ TEST_P(SignIn, PublishesTheUserAndClosesWithTheConnectionOpen) {
     EXPECT_EQ(published("servidor"),
               GetParam() == DbEngine::SQLite ? "" : testing_support::pgServer()->host);
     EXPECT_EQ(published("supervisor"), "True");
+}
+
+// A module program beside the launcher's folder reads, through the suite session, the user the
+// sign-in published and the connection it opened, and opens that database too; once the launcher
+// has ended, nobody.
+TEST_P(SignIn, AModuleReadsWhatTheSignInPublished) {
+    MAKE_DATABASE(kUsers);
+    signIn("bia", "b");
+    ASSERT_TRUE(t.ctx.blnLogado);
+    suite::Session module(suite::Session::launcherFolderBeside(t.suiteRoot + "/cadastros"),
+                          t.settings.folder());
+    EXPECT_EQ(module.launcherFolder(), t.ctx.programFolder);
+    EXPECT_TRUE(module.isSignedIn());
+    EXPECT_EQ(module.user(), "bia");
+    EXPECT_EQ(module.password(), "b");
+    EXPECT_EQ(module.server(), published("servidor"));
+    EXPECT_TRUE(module.isSupervisor());
+    EXPECT_EQ(module.connectionString(), t.ctx.strConexao);
+    EXPECT_EQ(module.openConnection()->state(), platform::db::State::Open);
+
+    qv::clearPublished(t.ctx);
+    module.refresh();
+    EXPECT_FALSE(module.isSignedIn());
+    EXPECT_EQ(module.user(), "");
 }
 
 TEST_P(SignIn, UnknownUserLeavesTheConnectionClosed) {
@@ -360,6 +392,36 @@ TEST_P(SignIn, AConnectionThatCannotOpenIsTheGeneralFailure) {
     EXPECT_FALSE(d.AnimLogin->isVisible());
     EXPECT_FALSE(t.ctx.blnLogado);
     EXPECT_EQ(published("tConectado"), "<unset>");
+}
+
+// A connection value that fills the 99 characters a configuration read sees may have been cut
+// (a database file deep in the folder tree, say): the failure's description says so. One
+// character less is a value seen whole.
+class ConnectionValue : public SigninFixture {};
+
+TEST_F(ConnectionValue, OneOf99CharactersMayHaveBeenCut) {
+    const QString note =
+        "O valor da chave \"Access\" da seção [Conexao] tem 99 caracteres, o máximo que se lê da "
+        "configuração: pode ter sido cortado.";
+    for (const int length : {98, 99, 130}) {
+        SCOPED_TRACE(length);
+        t.ui.clear();
+        const QByteArray value = ("Provider=SQLite;Data Source=" + t.dir.path() + "/")
+                                     .toUtf8()
+                                     .leftJustified(length - 3, 'x') +
+                                 ".db";
+        ASSERT_EQ(value.size(), length);
+        writeIni("Banco=Access\r\nAccess=" + value + "\r\n");
+        qv::frmLogin dialog(t.ctx);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QTest::keyClicks(dialog.TDBUserName, "ana");
+        QTest::mouseClick(dialog.cmdOk_login, Qt::LeftButton);
+        ASSERT_EQ(t.ui.boxes().size(), 1u);
+        const BoxRecord& box = t.ui.boxes()[0];
+        EXPECT_EQ(box.title, "Login Banco Dados");
+        EXPECT_EQ(box.text.contains(note), length >= 99) << box.text.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SignIn,

@@ -4,11 +4,15 @@
 #include "platform/animation/ClipPlayer.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTest>
+
+#include <cmath>
 
 using platform::BoxAnswer;
 using platform::BoxIcon;
@@ -51,8 +55,36 @@ TEST_F(LoginDialog, AccessLayoutHidesTheServerAndSpreadsTheFields) {
     EXPECT_NEAR(moved(access.TDBUserName, server.TDBUserName), 100, 8);
     EXPECT_NEAR(moved(access.lblPassword, server.lblPassword), 200, 8);
     EXPECT_NEAR(moved(access.TDBPassword, server.TDBPassword), 200, 8);
-    EXPECT_EQ(access.TDBUserName->x(), server.TDBUserName->x());
+    // Nothing moves across (the dialogs' widths follow their captions).
+    EXPECT_EQ(access.TDBUserName->x() - access.lblUsuario->x(),
+              server.TDBUserName->x() - server.lblUsuario->x());
     EXPECT_TRUE(t.ui.boxes().empty());
+}
+
+// A window manager cuts a caption that its title bar cannot hold: the dialog is at least as wide as
+// its caption in the bold face of title bars, beside the window's icon and three buttons as wide as
+// the title bar is high, as far as the screen allows; the controls stay together in the middle.
+TEST_F(LoginDialog, IsAtLeastAsWideAsItsCaptionNeeds) {
+    for (const QString& kind :
+         QStringList{"Access", "SQLServer", "Oracle", "PostgreSQL", QString(300, 'X')}) {
+        SCOPED_TRACE(kind.left(20).toStdString());
+        writeIni(("Banco=" + kind + "\r\n").toLatin1());
+        qv::frmLogin dialog(t.ctx);
+        dialog.show();
+        QFont bold = dialog.font();
+        bold.setBold(true);
+        const int titleBar = dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        const int caption =
+            std::ceil(QFontMetricsF(bold).horizontalAdvance(dialog.windowTitle())) + 4 * titleBar;
+        const int screen = dialog.screen()->availableGeometry().width();
+        EXPECT_GE(dialog.width(), std::min(caption, screen));
+        EXPECT_LE(dialog.width(), screen);
+        EXPECT_GE(common::pixelsToTwips(dialog, dialog.width()), 5400 - 15);
+        const int left = dialog.lblUsuario->x();
+        const int right = dialog.width() - 1 - dialog.AnimLogin->geometry().right();
+        EXPECT_NEAR(left, right, 1);
+        EXPECT_NEAR(common::pixelsToTwips(dialog, dialog.TDBUserName->x() - left), 1380 - 240, 15);
+    }
 }
 
 TEST_F(LoginDialog, SitsCentredAcrossAndRaisedAboveTheMiddle) {

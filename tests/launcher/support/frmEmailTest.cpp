@@ -1,3 +1,4 @@
+#include "launcher/core/ErrorLog.h"
 #include "launcher/support/frmEmail.h"
 #include "tests/platform/mail/MailTestSupport.h"
 #include "tests/support/LauncherTestContext.h"
@@ -11,11 +12,17 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStringDecoder>
+#include <QTemporaryFile>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace mail_test;
 using testing_support::readBytes;
@@ -50,6 +57,30 @@ void type(QWidget* widget, const QString& text) {
         QApplication::sendEvent(widget, &release);
     }
 }
+
+// What is written to standard error (descriptor 2) while the object lives.
+class CapturedStandardError {
+public:
+    CapturedStandardError() {
+        file_.open();
+        std::fflush(stderr);
+        saved_ = ::dup(2);
+        ::dup2(file_.handle(), 2);
+    }
+    ~CapturedStandardError() {
+        std::fflush(stderr);
+        ::dup2(saved_, 2);
+        ::close(saved_);
+    }
+    QString text() {
+        std::fflush(stderr);
+        return QString::fromLocal8Bit(readBytes(file_.fileName()));
+    }
+
+private:
+    QTemporaryFile file_;
+    int saved_ = -1;
+};
 
 class SupportEmail : public ::testing::Test {
 protected:
@@ -285,6 +316,75 @@ TEST_F(SupportEmail, SendFailuresShowTheBoxAndKeepTheContents) {
         EXPECT_EQ(w->txtAssunto->text(), "Relatório de exceção — caixa não abre");
         EXPECT_EQ(w->txtBody->toPlainText(), "Olá, suporte!\nSegue o log de ontem.\n\nAté já.");
         EXPECT_FALSE(recordingProgramRan());
+    }
+}
+
+// The box alone says nothing of why: the cause, with the program tried, goes to the day's error log
+// and to standard error, where the workstation's administrator looks for it.
+TEST_F(SupportEmail, TheCauseOfAFailureGoesToTheDaysLogAndStandardError) {
+    writeBytes(t.dir.path() + "/refuse", "#!/bin/sh\ncat >/dev/null\necho recusado >&2\nexit 75\n");
+    QFile::setPermissions(t.dir.path() + "/refuse", QFile::ReadOwner | QFile::ExeOwner);
+    writeBytes(t.dir.path() + "/plain", "#!/bin/sh\nexit 0\n");
+    const QString second = t.suiteRoot + "/copia/erros20241225.log";
+    const QString absent = t.dir.path() + "/absent/sendmail";
+    struct Case {
+        const char* what;
+        std::function<void()> fault;
+        int status;
+        QStringList said;
+    };
+    const Case cases[] = {
+        {"no mail program",
+         [&] { useProgram(absent); },
+         127,
+         {"O programa de e-mail " + absent + " não foi encontrado.", "msmtp-mta",
+          t.settings.filePath("QV-K7")}},
+        {"the default program missing",
+         [&] { useProgram(""); },
+         QFile::exists("/usr/sbin/sendmail") ? -1 : 127,
+         {"/usr/sbin/sendmail não foi encontrado."}},
+        {"not a program",
+         [&] { useProgram(t.dir.path() + "/plain"); },
+         126,
+         {t.dir.path() + "/plain não pôde ser executado"}},
+        {"refused",
+         [&] { useProgram(t.dir.path() + "/refuse"); },
+         75,
+         {"/refuse terminou com o código de saída 75: recusado"}},
+        {"attachment gone",
+         [&] { QFile::remove(second); },
+         66,
+         {"O anexo " + second + " não pôde ser lido."}},
+    };
+    int day = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.status < 0) continue;  // a sendmail program is installed here
+        t.ui.clear();
+        t.clock.set(QDateTime(QDate(2025, 1, ++day), QTime(9, 30, 0)));
+        writeBytes(second, logBytes('z'));
+        useRecordingProgram();
+        auto w = open();
+        fill(*w);
+        c.fault();
+        CapturedStandardError standardError;
+        send(*w);
+        ASSERT_EQ(t.ui.boxes().size(), 1u);
+        EXPECT_EQ(t.ui.boxes()[0], kFailureBox);
+
+        const QString log =
+            QStringDecoder("windows-1252")(readBytes(qv::errorLogPath(t.ctx, t.clock.now())));
+        const QString entry = QStringLiteral("%1/01/2025 09:30:00=QV-K7.frmEmail.Enviar %2: ")
+                                  .arg(day, 2, 10, QChar('0'))
+                                  .arg(c.status);
+        EXPECT_TRUE(log.startsWith("[Erros]\r\n" + entry)) << log.toStdString();
+        const QString line = "QV-K7.frmEmail.Enviar " + QString::number(c.status) + ": ";
+        const QString printed = standardError.text();
+        EXPECT_TRUE(printed.startsWith(line)) << printed.toStdString();
+        for (const QString& words : c.said) {
+            EXPECT_TRUE(log.contains(words)) << words.toStdString() << "\n" << log.toStdString();
+            EXPECT_TRUE(printed.contains(words)) << words.toStdString();
+        }
     }
 }
 

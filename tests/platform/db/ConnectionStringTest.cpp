@@ -24,8 +24,9 @@ TEST(ConnectionString, PostgresNamesSynonymsDefaultsAndBraces) {
         "Provider=postgresql;Server=db.local;Initial Catalog=empresa;Uid=ana;"
         "Pwd={a;b}}c };Connect Timeout=3;Command Timeout=0");
     EXPECT_EQ(s.provider, Provider::PostgreSQL);
-    EXPECT_EQ(s.host, "db.local");
-    EXPECT_EQ(s.port, 5432);
+    EXPECT_EQ(s.hosts, QStringList{"db.local"});
+    EXPECT_EQ(s.ports, QList<int>{5432});
+    EXPECT_EQ(s.targetSessionAttrs, "read-write");
     EXPECT_EQ(s.database, "empresa");
     EXPECT_EQ(s.user, "ana");
     EXPECT_EQ(s.password, "a;b}c ");
@@ -34,9 +35,61 @@ TEST(ConnectionString, PostgresNamesSynonymsDefaultsAndBraces) {
     EXPECT_EQ(s.secrets, QStringList{"a;b}c "});
 
     const auto d = parseConnectionString("Provider=PostgreSQL;Database=x;Port=6543;User ID=u");
-    EXPECT_EQ(d.host, "localhost");
-    EXPECT_EQ(d.port, 6543);
+    EXPECT_EQ(d.hosts, QStringList{"localhost"});
+    EXPECT_EQ(d.ports, QList<int>{6543});
     EXPECT_TRUE(d.password.isEmpty());
+}
+
+TEST(ConnectionString, PostgresHostListsWithPortsAndTheServersRole) {
+    const auto pair = parseConnectionString(
+        "Provider=PostgreSQL;Host=srv1 , srv2;Port=5432,5433;Database=x;"
+        "Target Session Attrs=Prefer-Standby");
+    EXPECT_EQ(pair.hosts, (QStringList{"srv1", "srv2"}));
+    EXPECT_EQ(pair.ports, (QList<int>{5432, 5433}));
+    EXPECT_EQ(pair.targetSessionAttrs, "prefer-standby");
+
+    const auto onePort =
+        parseConnectionString("Provider=PostgreSQL;Server=a,b,c;Port=6000;Database=x");
+    EXPECT_EQ(onePort.hosts, (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(onePort.ports, QList<int>{6000});
+    EXPECT_EQ(onePort.targetSessionAttrs, "read-write");
+}
+
+// Descriptions mask the string's values, but not the figures of this layer's own settings: a
+// time-out message must be able to say how long it waited.
+TEST(ConnectionString, FiguresOfTheLayersSettingsAreNotMasked) {
+    const auto s = parseConnectionString(
+        "Provider=PostgreSQL;Host=h1;Port=5999;Database=empresa;User ID=ana;Password=p;"
+        "Lock Timeout=250;Connect Timeout=4;Command Timeout=3");
+    EXPECT_EQ(s.values, (QStringList{"h1", "empresa", "ana", "p"}));
+    const auto odbc = parseConnectionString("Provider=ODBC;DSN=empresa;Command Timeout=3");
+    EXPECT_EQ(odbc.values, QStringList{"empresa"});
+}
+
+// Client libraries take C strings: a NUL would cut the value where it stands (a host name
+// "srv<NUL>evil" reached "srv").
+TEST(ConnectionString, NulAnywhereIsRefusedWithItsPosition) {
+    const QString nul(QChar(0));
+    const struct {
+        QString text;
+        int position;
+    } cases[] = {
+        {"Provider=PostgreSQL;Host=srv" + nul + "evil;Database=a", 29},
+        {"Provider=PostgreSQL;Host=srv;Database=a;Password=S3nha" + nul, 55},
+        {"Provider=ODBC;DSN=x" + nul + ";UID=u", 20},
+        {"Data Source=/tmp/x.db" + nul + ".txt", 22},
+    };
+    for (const auto& c : cases) {
+        try {
+            parseConnectionString(c.text);
+            ADD_FAILURE() << "parsed at " << c.position;
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), errors::InvalidArgument);
+            EXPECT_EQ(e.description(),
+                      QStringLiteral("Cadeia de conexão inválida: caractere nulo na posição %1.")
+                          .arg(c.position));
+        }
+    }
 }
 
 TEST(ConnectionString, OdbcRestGoesToTheDriverManagerAsItStands) {
@@ -104,6 +157,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"BadPort", "Provider=PostgreSQL;Database=a;Port=99999;Password=S3nha",
                 errors::InvalidArgument},
         BadCase{"NoDatabase", "Provider=PostgreSQL;Host=h;Password=S3nha", errors::InvalidArgument},
+        BadCase{"HostListHole", "Provider=PostgreSQL;Host=a,,b;Database=d;Password=S3nha",
+                errors::InvalidArgument},
+        BadCase{"PortsForOtherHosts",
+                "Provider=PostgreSQL;Host=a,b,c;Port=1,2;Database=d;Password=S3nha",
+                errors::InvalidArgument},
+        BadCase{"BadPortInList", "Provider=PostgreSQL;Host=a,b;Port=1,0;Database=d",
+                errors::InvalidArgument},
+        BadCase{"UnknownRole", "Provider=PostgreSQL;Database=d;Target Session Attrs=master",
+                errors::InvalidArgument},
         BadCase{"NoFile", "Provider=SQLite;Lock Timeout=5", errors::InvalidArgument},
         BadCase{"OdbcAlone", "Provider=ODBC;", errors::InvalidArgument}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -76,6 +76,19 @@ TEST(Connection, EachConnectionOwnsItsHandle) {
     EXPECT_EQ(rs.recordCount(), 1);
 }
 
+// A NUL in the user name or password given to open() is refused, as in the string: the client
+// libraries would take the text up to it.
+TEST(Connection, NulInTheUserOrPasswordIsRefused) {
+    const QString nul(QChar(0));
+    for (const auto& [user, password] : {std::pair{"ana" + nul + "x", QString("p")},
+                                         std::pair{QString("ana"), "p" + nul + "S3nha"}}) {
+        const Failure f =
+            openFailure("Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=x", user, password);
+        EXPECT_EQ(f.number, errors::InvalidArgument);
+        EXPECT_EQ(f.description, "O nome do usuário ou a senha contém um caractere nulo.");
+    }
+}
+
 // A password from the connection string (or given to open) never shows in a failure: neither in
 // the string's own failures, nor when the server refuses it, nor when a command's failure quotes
 // it.

@@ -6,10 +6,14 @@
 #include "tests/support/DbEngines.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 #include <functional>
 
@@ -307,6 +311,71 @@ TEST_P(OnEngine, SeveralStatementsInOneCommandAreRefused) {
     rs.open(QStringLiteral("SELECT ';?' AS a, \"obs\" FROM %1 WHERE id = ?").arg(table), cn,
             CursorType::Static, LockType::ReadOnly, {2});
     EXPECT_EQ(rs.field("a").text(), ";?");
+}
+
+// Another thread stops the command running on the connection; the connection serves the next
+// one.
+TEST_P(OnEngine, CancelFromAnotherThreadStopsTheRunningCommand) {
+    const QString slow = GetParam() == DbEngine::SQLite
+                             ? QStringLiteral(
+                                   "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c "
+                                   "WHERE x < 2000000000) SELECT count(*) FROM c")
+                             : QStringLiteral("SELECT pg_sleep(20)");
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        cn.cancel();
+    });
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(errorOf([&] { cn.execute(slow); }), errors::CommandTimeout);
+    EXPECT_LT(timer.elapsed(), 5000);
+    canceller.join();
+    Recordset rs;
+    rs.open(QStringLiteral("SELECT count(*) AS n FROM %1").arg(table), cn);
+    EXPECT_EQ(rs.field("n").text(), "3");
+}
+
+// A second session opened like the first, on another thread, reaches the same database with the
+// same settings; a closed connection lends nothing.
+TEST_P(OnEngine, OpenLikeOpensASecondSessionOnAnotherThread) {
+    QString count;
+    std::thread worker([&] {
+        Connection second;
+        second.openLike(cn);
+        Recordset rs;
+        rs.open(QStringLiteral("SELECT count(*) AS n FROM %1").arg(table), second);
+        count = rs.field("n").text();
+    });
+    worker.join();
+    EXPECT_EQ(count, "3");
+    Connection closed;
+    Connection third;
+    EXPECT_EQ(errorOf([&] { third.openLike(closed); }), errors::ObjectClosed);
+    third.openLike(cn);
+    EXPECT_EQ(errorOf([&] { third.openLike(cn); }), errors::ObjectOpen);
+    EXPECT_EQ(third.connectionString(), cn.connectionString());
+}
+
+// The engine's settings hold for every command even where consecutive commands may reach
+// different server sessions (a pooler in transaction mode): each goes with its command. What
+// cannot run in a pipeline runs alone.
+TEST_P(OnEngine, PostgresSettingsHoldForEveryCommand) {
+    if (GetParam() != DbEngine::PostgreSQL) GTEST_SKIP() << "PostgreSQL's own settings";
+    for (int i = 0; i < 5; ++i) {
+        Recordset rs;
+        rs.open(
+            "SELECT current_setting('lock_timeout') AS l, current_setting('DateStyle') AS d, "
+            "now()::date::text = to_char(now(), 'YYYY-MM-DD') AS iso",
+            cn);
+        EXPECT_EQ(rs.field("l").text(), "150ms");
+        EXPECT_EQ(rs.field("d").text(), "ISO, MDY");
+        EXPECT_EQ(rs.field("iso").text(), "true");
+    }
+    EXPECT_NO_THROW(cn.execute(QStringLiteral("VACUUM %1").arg(table)));
+    cn.execute("BEGIN");
+    EXPECT_EQ(errorOf([&] { cn.execute(QStringLiteral("VACUUM %1").arg(table)); }),
+              errors::CommandError);
+    cn.execute("ROLLBACK");
 }
 
 std::string engineName(const ::testing::TestParamInfo<DbEngine>& info) {

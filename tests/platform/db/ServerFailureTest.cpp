@@ -1,15 +1,15 @@
 // A PostgreSQL server that goes away or stops answering in the middle of a session: every command
-// ends within its bound with the lost-connection or time-out number and a description, and a new
-// connection works once the server is back. The server is a private one that this test starts
-// (as the "postgres" user when the tests run as root), so stopping and freezing it touches no
-// other test.
+// ends within its bound with the lost-connection or time-out number and a description, and the
+// same connection works again once the server is back. The servers are private ones that this
+// test starts (as the "postgres" user when the tests run as root), so stopping and freezing them
+// touches no other test: one server, and a primary with a streaming standby for failover.
 
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
+#include "tests/support/PrivateServer.h"
 #include "tests/support/TestSupport.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -21,18 +21,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <pwd.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <thread>
 
 using namespace platform::db;
+using testing_support::PrivateServer;
 
 namespace {
-
-const QString kBin = QStringLiteral("/usr/lib/postgresql/15/bin");
 
 struct Failure {
     qint32 number = 0;
@@ -51,116 +45,6 @@ Failure failureOf(const std::function<void()>& call) {
     return {0, {}, timer.elapsed()};
 }
 
-// A throwaway server in a temporary folder, trusted on loopback.
-class PrivateServer {
-public:
-    bool start() {
-        if (!QFile::exists(kBin + "/initdb") || !dir_.isValid()) return false;
-        QFile::setPermissions(dir_.path(), QFile::Permissions(0x7755));
-        QDir().mkpath(dir_.path() + "/data");
-        QDir().mkpath(dir_.path() + "/sock");
-        if (::geteuid() == 0) {
-            const passwd* pg = ::getpwnam("postgres");
-            if (!pg) return false;
-            for (const char* sub : {"/data", "/sock"})
-                if (::chown(QFile::encodeName(dir_.path() + sub).constData(), pg->pw_uid,
-                            pg->pw_gid) != 0)
-                    return false;
-        }
-        if (!run("initdb", {"-D", dir_.path() + "/data", "-U", "postgres", "--auth=trust", "-E",
-                            "UTF8", "--locale=C.UTF-8"}))
-            return false;
-        port_ = freePort();
-        return port_ != 0 && resume();
-    }
-
-    // Starts the stopped server again on the same port.
-    bool resume() {
-        return run("pg_ctl",
-                   {"-D", dir_.path() + "/data", "-w", "-l", dir_.path() + "/sock/log", "-o",
-                    QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1")
-                        .arg(port_)
-                        .arg(dir_.path() + "/sock"),
-                    "start"});
-    }
-
-    bool stop(const char* mode) {
-        return run("pg_ctl", {"-D", dir_.path() + "/data", "-m", mode, "-w", "stop"});
-    }
-
-    // Sends the signal to the server and every process it started.
-    void signalAll(int signal) {
-        QFile pidFile(dir_.path() + "/data/postmaster.pid");
-        if (!pidFile.open(QIODevice::ReadOnly)) return;
-        const pid_t postmaster = pid_t(pidFile.readLine().trimmed().toInt());
-        if (postmaster <= 0) return;
-        const QStringList entries = QDir("/proc").entryList(QDir::Dirs);
-        for (const QString& entry : entries) {
-            bool ok = false;
-            const pid_t pid = pid_t(entry.toInt(&ok));
-            if (!ok) continue;
-            QFile stat("/proc/" + entry + "/stat");
-            if (!stat.open(QIODevice::ReadOnly)) continue;
-            const QByteArray text = stat.readAll();
-            const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-            if (fields.size() > 1 && fields[1].toInt() == postmaster) ::kill(pid, signal);
-        }
-        ::kill(postmaster, signal);
-    }
-
-    QString connectionString(int commandTimeout = 2, const QString& password = {}) const {
-        QString text = QStringLiteral(
-                           "Provider=PostgreSQL;Host=127.0.0.1;Port=%1;Database=postgres;"
-                           "User ID=postgres;Connect Timeout=2;Command Timeout=%2")
-                           .arg(port_)
-                           .arg(commandTimeout);
-        if (!password.isEmpty()) text += QStringLiteral(";Password=") + password;
-        return text;
-    }
-
-    // The same server through the PostgreSQL ODBC driver.
-    QString odbcString() const {
-        return QStringLiteral(
-                   "Provider=ODBC;Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=%1;"
-                   "Database=postgres;Uid=postgres;Connect Timeout=2;Command Timeout=2")
-            .arg(port_);
-    }
-
-    ~PrivateServer() {
-        signalAll(SIGCONT);
-        stop("immediate");
-    }
-
-private:
-    static quint16 freePort() {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        quint16 port = 0;
-        if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-            ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
-            port = ntohs(address.sin_port);
-        if (fd >= 0) ::close(fd);
-        return port;
-    }
-
-    bool run(const QString& program, const QStringList& arguments) {
-        QProcess p;
-        if (::geteuid() == 0)
-            p.start("runuser",
-                    QStringList{"-u", "postgres", "--", kBin + "/" + program} + arguments);
-        else
-            p.start(kBin + "/" + program, arguments);
-        return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit &&
-               p.exitCode() == 0;
-    }
-
-    QTemporaryDir dir_;
-    quint16 port_ = 0;
-};
-
 class OnPrivateServer : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -176,12 +60,10 @@ protected:
         }
     }
 
-    // After the server is back, a new connection works.
-    static void expectNewConnectionWorks() {
-        Connection fresh;
-        ASSERT_NO_THROW(fresh.open(server->connectionString()));
+    // After the server is back, the connection works again.
+    static void expectWorks(Connection& cn) {
         Recordset rs;
-        rs.open("SELECT 1 AS um", fresh);
+        ASSERT_NO_THROW(rs.open("SELECT 1 AS um", cn));
         EXPECT_EQ(rs.field("um").text(), "1");
     }
 
@@ -195,8 +77,10 @@ std::unique_ptr<PrivateServer> OnPrivateServer::server;
 constexpr qint64 kCommandBoundMs = 4000 + 1500;
 constexpr qint64 kConnectBoundMs = 2000 + 1500;
 
-// On the server's own protocol and through its ODBC driver alike.
-TEST_F(OnPrivateServer, StoppedMidSessionIsALostConnectionOnEveryLaterCommand) {
+// On the server's own protocol and through its ODBC driver alike: the command that meets the
+// loss fails with it; later ones try to open the link again, failing at once while the server is
+// down, and run on the same connection once it is back.
+TEST_F(OnPrivateServer, StoppedServerIsALostConnectionUntilItIsBack) {
     for (const char* mode : {"fast", "immediate"})
         for (const QString& text : {server->connectionString(), server->odbcString()}) {
             SCOPED_TRACE(std::string(mode) + " " + text.left(15).toStdString());
@@ -211,36 +95,131 @@ TEST_F(OnPrivateServer, StoppedMidSessionIsALostConnectionOnEveryLaterCommand) {
             Recordset rs;
             const Failure later = failureOf([&] { rs.open("SELECT 1", cn); });
             EXPECT_EQ(later.number, errors::ConnectionLost);
-            EXPECT_EQ(later.description, first.description);
-            EXPECT_LT(later.ms, 100);
+            EXPECT_TRUE(later.description.startsWith(
+                "A conexão com o servidor foi perdida e não pôde ser reaberta: "))
+                << later.description.toStdString();
+            EXPECT_LT(later.ms, kConnectBoundMs);
             const Failure opening = failureOf([&] { Connection().open(text); });
             EXPECT_EQ(opening.number, errors::CannotConnect);
             EXPECT_FALSE(opening.description.isEmpty());
             ASSERT_TRUE(server->resume());
-            expectNewConnectionWorks();
+            expectWorks(cn);
         }
 }
 
-TEST_F(OnPrivateServer, FrozenServerTimesOutThenTheConnectionIsLost) {
-    Connection cn;
-    cn.open(server->connectionString());
-    server->signalAll(SIGSTOP);
-    const Failure command = failureOf([&] { cn.execute("SELECT 1"); });
-    const Failure later = failureOf([&] { cn.execute("SELECT 1"); });
-    const Failure opening = failureOf([&] { Connection().open(server->connectionString()); });
-    server->signalAll(SIGCONT);
+// The bound holds whatever the client library or driver does (the ODBC driver alone waits past a
+// minute), the description says how long it waited, and once the server answers again the same
+// connection works: a module's selector recovers without a restart.
+TEST_F(OnPrivateServer, FrozenServerTimesOutAtTheBoundThenTheSameConnectionComesBack) {
+    for (const QString& text : {server->connectionString(), server->odbcString()}) {
+        SCOPED_TRACE(text.left(15).toStdString());
+        Connection cn;
+        cn.open(text);
+        server->signalAll(SIGSTOP);
+        const Failure command = failureOf([&] { cn.execute("SELECT 1"); });
+        const Failure later = failureOf([&] { cn.execute("SELECT 1"); });
+        const Failure opening = failureOf([&] { Connection().open(text); });
+        server->signalAll(SIGCONT);
 
-    EXPECT_EQ(command.number, errors::CommandTimeout) << command.description.toStdString();
-    EXPECT_FALSE(command.description.isEmpty());
-    EXPECT_GE(command.ms, 2000);
-    EXPECT_LT(command.ms, kCommandBoundMs);
-    EXPECT_EQ(later.number, errors::ConnectionLost) << later.description.toStdString();
-    EXPECT_FALSE(later.description.isEmpty());
-    EXPECT_LT(later.ms, 100);
-    EXPECT_EQ(opening.number, errors::CannotConnect) << opening.description.toStdString();
-    EXPECT_FALSE(opening.description.isEmpty());
-    EXPECT_LT(opening.ms, kConnectBoundMs);
-    expectNewConnectionWorks();
+        EXPECT_EQ(command.number, errors::CommandTimeout) << command.description.toStdString();
+        EXPECT_TRUE(command.description.startsWith("O servidor não respondeu ao comando em 2 s"))
+            << command.description.toStdString();
+        EXPECT_GE(command.ms, 2000);
+        EXPECT_LT(command.ms, kCommandBoundMs);
+        EXPECT_EQ(later.number, errors::ConnectionLost) << later.description.toStdString();
+        EXPECT_FALSE(later.description.isEmpty());
+        EXPECT_LT(later.ms, kConnectBoundMs);
+        EXPECT_EQ(opening.number, errors::CannotConnect) << opening.description.toStdString();
+        EXPECT_FALSE(opening.description.isEmpty());
+        EXPECT_LT(opening.ms, kConnectBoundMs);
+        expectWorks(cn);
+    }
+}
+
+// A link lost in the middle of a transaction is not opened again behind the caller's back: the
+// transaction's later commands fail until the caller ends it. ROLLBACK ends it; COMMIT fails,
+// since the server undid the work. Outside a transaction the next command simply runs.
+TEST_F(OnPrivateServer, TransactionOpenAtTheLossIsNeverReplayed) {
+    Connection admin;
+    admin.open(server->connectionString());
+    admin.execute("CREATE TABLE IF NOT EXISTS lost_tx (n integer)");
+    for (const QString& text : {server->connectionString(), server->odbcString()}) {
+        SCOPED_TRACE(text.left(15).toStdString());
+        admin.execute("DELETE FROM lost_tx");
+        Connection cn;
+        cn.open(text);
+        const auto dropLink = [&] {
+            Recordset rs;
+            rs.open("SELECT pg_backend_pid() AS pid", cn);
+            const QString pid = rs.field("pid").text();
+            admin.execute("SELECT pg_terminate_backend(" + pid + ")");
+            for (int i = 0; i < 100; ++i) {  // gone, its line closed
+                Recordset left;
+                left.open("SELECT count(*) AS n FROM pg_stat_activity WHERE pid = " + pid, admin);
+                if (left.field("n").text() == "0") break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        };
+        const auto insert = [&](int n) {
+            return failureOf([&] { cn.execute("INSERT INTO lost_tx VALUES (?)", {n}); });
+        };
+        // libpq shows a line the server closed while idle (once the close has arrived, which
+        // may come after the session left the server's list); the ODBC driver shows nothing
+        // until a command meets the loss.
+        const bool seenIdle = text.startsWith("Provider=PostgreSQL");
+
+        // Outside a transaction: the next command runs on a new link (or the one after the
+        // command that met the loss).
+        dropLink();
+        const Failure first = insert(0);
+        if (seenIdle) {
+            EXPECT_TRUE(first.number == 0 || first.number == errors::ConnectionLost)
+                << first.description.toStdString();
+        } else {
+            EXPECT_EQ(first.number, errors::ConnectionLost);
+        }
+        EXPECT_EQ(insert(1).number, 0);
+
+        cn.execute("BEGIN");
+        EXPECT_EQ(insert(2).number, 0);
+        dropLink();
+        EXPECT_EQ(insert(3).number, errors::ConnectionLost);
+        const Failure inside = insert(4);
+        EXPECT_EQ(inside.number, errors::ConnectionLost);
+        EXPECT_TRUE(inside.description.contains("durante uma transação"))
+            << inside.description.toStdString();
+        EXPECT_EQ(failureOf([&] { Recordset().open("SELECT 1", cn); }).number,
+                  errors::ConnectionLost);
+        EXPECT_EQ(failureOf([&] { cn.execute("ROLLBACK"); }).number, 0);
+        EXPECT_EQ(insert(5).number, 0);
+
+        cn.execute("BEGIN");
+        EXPECT_EQ(insert(6).number, 0);
+        dropLink();
+        EXPECT_EQ(insert(7).number, errors::ConnectionLost);
+        EXPECT_EQ(failureOf([&] { cn.execute("COMMIT"); }).number, errors::ConnectionLost);
+        EXPECT_EQ(insert(8).number, 0);
+
+        Recordset rows;
+        rows.open("SELECT n FROM lost_tx WHERE n > 0 ORDER BY n", admin);
+        QStringList kept;
+        for (; !rows.eof(); rows.moveNext()) kept << rows.field("n").text();
+        EXPECT_EQ(kept, (QStringList{"1", "5", "8"}));
+    }
+    admin.execute("DROP TABLE lost_tx");
+}
+
+// A host list: a server that is down is passed over for the next one.
+TEST_F(OnPrivateServer, HostListPassesOverAServerThatIsDown) {
+    const quint16 down = PrivateServer::freePort();
+    Connection cn;
+    cn.open(QStringLiteral("Provider=PostgreSQL;Host=127.0.0.1, 127.0.0.1;Port=%1,%2;"
+                           "Database=postgres;User ID=postgres;Connect Timeout=2")
+                .arg(down)
+                .arg(server->port()));
+    Recordset rs;
+    rs.open("SELECT inet_server_port() AS port", cn);
+    EXPECT_EQ(rs.field("port").text(), QString::number(server->port()));
 }
 
 // A server that is busy, not gone: the command is cancelled at its bound and the connection
@@ -285,6 +264,106 @@ TEST_F(OnPrivateServer, PasswordsOfAnyLengthAreMasked) {
     cn.open(server->connectionString(2, "k"));
     const Failure word = failureOf([&] { cn.execute("SELECT * FROM kiosk_k_x"); });
     EXPECT_TRUE(word.description.contains("kiosk_k_x")) << word.description.toStdString();
+}
+
+// A primary with a streaming standby, laid out by scripts/pg-pair.sh in a temporary folder.
+class ServerPair {
+public:
+    bool start() {
+        if (!dir_.isValid()) return false;
+        QFile::setPermissions(dir_.path(), QFile::Permissions(0x7755));  // for the server's user
+        const QStringList ports =
+            run({"start", dir_.path() + "/pair"}).value_or(QString()).trimmed().split(QChar(' '));
+        if (ports.size() != 2) return false;
+        primary = ports[0].toInt();
+        standby = ports[1].toInt();
+        return primary > 0 && standby > 0;
+    }
+    bool stopPrimary() { return run({"stop-primary", dir_.path() + "/pair"}).has_value(); }
+    bool promote() { return run({"promote", dir_.path() + "/pair"}).has_value(); }
+    ~ServerPair() { run({"remove", dir_.path() + "/pair"}); }
+
+    // Both servers, primary first, chosen by role.
+    QString connectionString(const QString& role = {}) const {
+        QString text = QStringLiteral(
+                           "Provider=PostgreSQL;Host=127.0.0.1,127.0.0.1;Port=%1,%2;"
+                           "Database=postgres;User ID=postgres;Connect Timeout=2;Command Timeout=5")
+                           .arg(primary)
+                           .arg(standby);
+        if (!role.isEmpty()) text += QStringLiteral(";Target Session Attrs=") + role;
+        return text;
+    }
+
+    int primary = 0;
+    int standby = 0;
+
+private:
+    // The script's output; nothing when it failed.
+    static std::optional<QString> run(const QStringList& arguments) {
+        QProcess p;
+        p.start(QStringLiteral(QV_PG_PAIR_SCRIPT), arguments);
+        if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit ||
+            p.exitCode() != 0) {
+            qWarning("pg-pair.sh %s: %s", qPrintable(arguments.value(0)),
+                     p.readAllStandardError().constData());
+            return {};
+        }
+        return QString::fromLocal8Bit(p.readAllStandardOutput());
+    }
+
+    QTemporaryDir dir_;
+};
+
+QString valueOf(Connection& cn, const QString& sql) {
+    Recordset rs;
+    rs.open(sql, cn);
+    return rs.field(0).text();
+}
+
+// The primary stops and the standby is promoted: a command in flight at the failure reports the
+// loss, and the next command of every connection works against the new primary, through its host
+// list (an idle connection's next command does not fail). A program that only reads may prefer
+// the standby.
+TEST(ServerFailover, PrimaryStoppedStandbyPromotedTheNextCommandWorks) {
+    ServerPair pair;
+    if (!pair.start()) {
+        if (testing_support::underCi()) FAIL() << "cannot start a primary with a standby";
+        GTEST_SKIP() << "cannot start a primary with a standby";
+    }
+    Connection reader;
+    reader.open(pair.connectionString("prefer-standby"));
+    EXPECT_EQ(valueOf(reader, "SELECT pg_is_in_recovery()"), "true");
+    Connection cn;
+    cn.open(pair.connectionString());  // read-write: the primary
+    EXPECT_EQ(valueOf(cn, "SELECT inet_server_port()"), QString::number(pair.primary));
+    cn.execute("CREATE TABLE failover (n integer)");
+    cn.execute("INSERT INTO failover VALUES (1)");
+    for (int i = 0; i < 100; ++i) {  // replayed on the standby
+        try {
+            if (valueOf(reader, "SELECT count(*) FROM failover") == "1") break;
+        } catch (const Error&) {
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+
+    // One connection is running a command when the primary stops; another is idle.
+    Connection busy;
+    busy.open(pair.connectionString());
+    Failure inFlight;
+    std::thread running(
+        [&] { inFlight = failureOf([&] { busy.execute("SELECT pg_sleep(30)"); }); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(pair.stopPrimary());
+    running.join();
+    EXPECT_EQ(inFlight.number, errors::ConnectionLost) << inFlight.description.toStdString();
+    ASSERT_TRUE(pair.promote());
+    const Failure idle = failureOf([&] { cn.execute("INSERT INTO failover VALUES (2)"); });
+    EXPECT_EQ(idle.number, 0) << idle.description.toStdString();
+    const Failure next = failureOf([&] { busy.execute("INSERT INTO failover VALUES (3)"); });
+    EXPECT_EQ(next.number, 0) << next.description.toStdString();
+    EXPECT_LT(next.ms, kConnectBoundMs);
+    EXPECT_EQ(valueOf(cn, "SELECT inet_server_port()"), QString::number(pair.standby));
+    EXPECT_EQ(valueOf(cn, "SELECT string_agg(n::text, ',' ORDER BY n) FROM failover"), "1,2,3");
 }
 
 }  // namespace

@@ -182,13 +182,13 @@ TEST_F(Sendmail, DefaultProgramAndOptionsFromTheCommandLine) {
 
 TEST_F(Sendmail, HandsTheMessageToTheProgramOnItsStandardInput) {
     const platform::SendmailTransport recording(program + " --from=x@example.test");
-    QString error;
+    platform::SendFailure failure;
     ASSERT_TRUE(recording.send({"suporte@example.test",
                                 "Relatório",
                                 "Corpo",
                                 {{dir.path() + "/logs/erros20241225.log", "erros20241225.log"}}},
-                               &error))
-        << error.toStdString();
+                               &failure))
+        << failure.description.toStdString();
     EXPECT_EQ(readBytes(dir.path() + "/args"), "--from=x@example.test\n-t\n");
     const Part top = parsePart(readBytes(dir.path() + "/message"));
     EXPECT_EQ(top.header("To"), "suporte@example.test");
@@ -213,50 +213,61 @@ TEST_F(Sendmail, EveryFailureIsReportedAndChecksComeBeforeTheProgram) {
         const char* what;
         QString command;
         platform::MailMessage message;
-        bool programRuns;
+        int status;
         const char* reason;
     };
     const Case cases[] = {
-        {"no program", dir.path() + "/absent", {"a@b", "s", "b", {}}, false, "cannot start"},
-        {"not executable", log, {"a@b", "s", "b", {}}, false, "cannot start"},
-        {"exit code", dir.path() + "/exit3", {"a@b", "s", "b", {}}, true, "recusado"},
-        {"crash", dir.path() + "/crash", {"a@b", "s", "b", {}}, true, "crashed"},
-        {"timeout", dir.path() + "/slow", {"a@b", "s", "b", {}}, true, "did not finish"},
-        {"empty recipient", program, {"", "s", "b", {}}, false, "invalid recipient"},
+        {"no program", dir.path() + "/absent", {"a@b", "s", "b", {}}, 127, "não foi encontrado"},
+        {"no program on the path",
+         "qv-no-such-mailer",
+         {"a@b", "s", "b", {}},
+         127,
+         "qv-no-such-mailer não foi encontrado"},
+        {"not executable", log, {"a@b", "s", "b", {}}, 126, "não pôde ser executado"},
+        {"exit code",
+         dir.path() + "/exit3",
+         {"a@b", "s", "b", {}},
+         3,
+         "código de saída 3: recusado"},
+        {"crash", dir.path() + "/crash", {"a@b", "s", "b", {}}, 128 + 9, "sinal 9"},
+        {"timeout", dir.path() + "/slow", {"a@b", "s", "b", {}}, 124, "não terminou em 0.3 s"},
+        {"empty recipient", program, {"", "s", "b", {}}, 67, "não é um endereço"},
         {"recipient with a header",
          program,
          {"a@b\nBcc: c@d", "s", "b", {}},
-         false,
-         "invalid recipient"},
+         67,
+         "não é um endereço"},
         {"missing attachment",
          program,
          {"a@b", "s", "b", {{log, "x"}, {dir.path() + "/logs/absent.log", "absent.log"}}},
-         false,
-         "absent.log"},
+         66,
+         "absent.log não pôde ser lido"},
         {"folder as attachment",
          program,
          {"a@b", "s", "b", {{dir.path() + "/logs", "logs"}}},
-         false,
-         "cannot read attachment"},
+         66,
+         "não pôde ser lido"},
         {"program ends without reading",
          "/bin/true",
          {"a@b", "s", "b", {{dir.path() + "/big", "big"}}},
-         true,
-         "did not read"},
+         74,
+         "/bin/true terminou sem ler a mensagem"},
         {"pipe as attachment",
          program,
          {"a@b", "s", "b", {{"/dev/stdin", "stdin"}}},
-         false,
-         "cannot read attachment"},
+         66,
+         "não pôde ser lido"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QFile::remove(dir.path() + "/message");
         platform::SendmailTransport transport(c.command);
         transport.setTimeout(std::chrono::milliseconds(300));
-        QString error;
-        EXPECT_FALSE(transport.send(c.message, &error));
-        EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << error.toStdString();
+        platform::SendFailure failure;
+        EXPECT_FALSE(transport.send(c.message, &failure));
+        EXPECT_EQ(failure.status, c.status);
+        EXPECT_TRUE(failure.description.contains(QString::fromUtf8(c.reason)))
+            << failure.description.toStdString();
         if (c.command == program) {
             EXPECT_FALSE(ran());
         }
@@ -268,13 +279,13 @@ TEST_F(Sendmail, DeliversThroughMsmtpToAnSmtpServer) {
     SmtpSink sink;
     ASSERT_NE(sink.port(), 0);
     const platform::SendmailTransport transport(msmtpCommand(sink.port()));
-    QString error;
+    platform::SendFailure failure;
     ASSERT_TRUE(transport.send({"suporte@example.test",
                                 "Ação",
                                 ".\r\n.\r\nfim",
                                 {{dir.path() + "/logs/erros20241225.log", "erros20241225.log"}}},
-                               &error))
-        << error.toStdString();
+                               &failure))
+        << failure.description.toStdString();
     const std::vector<ReceivedMail> mails = sink.mails();
     ASSERT_EQ(mails.size(), 1u);
     EXPECT_EQ(mails[0].recipients, std::vector<QByteArray>{"suporte@example.test"});

@@ -159,8 +159,7 @@ protected:
                                 pg->password),
                       0);
             cn->open(QStringLiteral("Provider=PostgreSQL;") + where + QStringLiteral(";Password=") +
-                     pg->password);
-            cn->execute(QStringLiteral("SET search_path TO ") + schema);
+                     pg->password + QStringLiteral(";Search Path=") + schema);
         }
         insertTestParties(*cn);
     }

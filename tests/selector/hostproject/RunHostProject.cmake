@@ -14,7 +14,9 @@ endfunction()
 
 set(prefix ${WORK_DIR}/prefix)
 file(REMOVE_RECURSE ${WORK_DIR})
-run(${CMAKE_COMMAND} --install ${BUILD_DIR} --component Brelux --prefix ${prefix})
+foreach(component runtime development)
+  run(${CMAKE_COMMAND} --install ${BUILD_DIR} --component ${component} --prefix ${prefix})
+endforeach()
 
 file(GLOB_RECURSE library LIST_DIRECTORIES false ${prefix}/*/libBrelux.so.*.*.*)
 file(GLOB_RECURSE pcfile ${prefix}/*/brelux.pc)

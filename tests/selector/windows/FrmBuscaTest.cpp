@@ -5,13 +5,17 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
+#include "platform/settings/SettingsStore.h"
 #include "selector/shared/SharedState.h"
 #include "selector/windows/FrmBusca.h"
+#include "tests/support/TestSupport.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 using platform::MousePointer;
@@ -30,9 +35,42 @@ namespace {
 const QStringList kCampos{"cf_docto",  "cf_nome",   "cf_codigo", "cf_ender",
                           "cf_bairro", "cf_cidade", "cf_uf",     "cf_apelido"};
 
+// The screen of that name, from the test's screens (tests/selector/windows/screens.json, which
+// ctest hands the program).
+QScreen* screenNamed(const char* name) {
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->name() == QLatin1String(name)) return screen;
+    return nullptr;
+}
+
+// A cell draws its text inside a focus margin and a pixel on each side of its text rectangle,
+// eliding what does not fit.
+bool cellShowsWhole(const QTableView& grid, const QModelIndex& index) {
+    QStyleOptionViewItem option;
+    option.initFrom(grid.viewport());
+    option.rect = grid.visualRect(index);
+    option.font = grid.font();
+    option.text = index.data().toString();
+    option.features = QStyleOptionViewItem::HasDisplay;
+    const QRect text = grid.style()->subElementRect(QStyle::SE_ItemViewItemText, &option, &grid);
+    const int margin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+    return std::ceil(QFontMetricsF(grid.font()).horizontalAdvance(option.text)) <=
+           text.width() - 2 * margin;
+}
+
+#define REQUIRE_TEST_SCREENS()                                                         \
+    if (!screenNamed("wide") || !screenNamed("narrow"))                                \
+    GTEST_SKIP() << "needs the screens of tests/selector/windows/screens.json, which " \
+                    "ctest gives the program"
+
+QString rememberedFile() {
+    return platform::SettingsStore().filePath(QStringLiteral("Brelux"));
+}
+
 class ResultsWindow : public ::testing::Test {
 protected:
     void SetUp() override {
+        QFile::remove(rememberedFile());
         brelux::resetShared();
         brelux::setUi(&ui);
         const QString file = dir.filePath(QStringLiteral("partes.sqlite"));
@@ -55,15 +93,20 @@ protected:
         cn.execute(insert,
                    {"0004", "DANIEL REIS", "DANI", "", "RUA D, 4", "BATEL", "CURITIBA", "PR"});
         cn.execute(insert, {"0005", "EVA MOURA", "EVA", "", "RUA E, 5", "CENTRO", "NATAL", "RN"});
+        cn.execute(insert, {"0006", "MARIA APARECIDA DA CONCEIÇÃO GUIMARÃES DE MEDEIROS",
+                            "COMERCIAL GUIMARÃES DE PEÇAS", "12.ABC.345/01DE-35",
+                            "AV. PRESIDENTE JUSCELINO KUBITSCHEK 1909", "JARDIM DAS OLIVEIRAS",
+                            "SÃO JOSÉ DO VALE DO RIO PRETO", "RJ"});
         registros.open(QStringLiteral("select * from clifor order by cf_codigo"), cn,
                        platform::db::CursorType::Static, platform::db::LockType::ReadOnly);
         registros.moveFirst();
     }
     void TearDown() override { brelux::setUi(nullptr); }
 
-    // The window shown and active, as the search shows it.
-    std::unique_ptr<brelux::FrmBusca> shown() {
+    // The window shown and active, as the search shows it; on the given screen when there is one.
+    std::unique_ptr<brelux::FrmBusca> shown(QScreen* screen = nullptr) {
         auto janela = std::make_unique<brelux::FrmBusca>(registros, kCampos);
+        if (screen) janela->move(screen->geometry().topLeft());
         janela->show();
         EXPECT_TRUE(QTest::qWaitForWindowActive(janela.get()));
         return janela;
@@ -94,7 +137,7 @@ TEST_F(ResultsWindow, ShowsEveryMatchInTheColumnsOfTheGrid) {
     EXPECT_EQ(grid->palette().color(QPalette::AlternateBase), QColor(224, 224, 224));
     EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
 
-    ASSERT_EQ(grid->model()->rowCount(), 5);
+    ASSERT_EQ(grid->model()->rowCount(), 6);
     QStringList captions, keys;
     for (int visual = 0; visual < 8; ++visual) {
         const int logical = grid->horizontalHeader()->logicalIndex(visual);
@@ -111,9 +154,12 @@ TEST_F(ResultsWindow, ShowsEveryMatchInTheColumnsOfTheGrid) {
         EXPECT_EQ(cell(*janela, 1, visual), second[visual]) << visual;
     EXPECT_FALSE(grid->model()->flags(grid->model()->index(0, 0)) & Qt::ItemIsEditable);
 
-    // The widths keep their proportions: Nome (267) four times Código (67), near enough.
+    // Every column at least its designed width (in units of 15 twips).
     const QHeaderView* header = grid->horizontalHeader();
-    EXPECT_NEAR(double(header->sectionSize(1)) / header->sectionSize(2), 267.0 / 67.0, 0.1);
+    for (int column = 0; column < 8; ++column)
+        EXPECT_GE(header->sectionSize(column),
+                  common::twipsToPixels(*janela, brelux::colunasBusca()[column].width * 15))
+            << column;
     // The grid fits inside the window, with its margin.
     EXPECT_TRUE(janela->rect().contains(grid->geometry()));
     EXPECT_NEAR(common::pixelsToTwips(*janela, grid->x()), 120, 15);
@@ -202,11 +248,128 @@ TEST_F(ResultsWindow, OpensModallyAtTheRecordSetsRowAndSitsRaisedAboveTheMiddle)
     ASSERT_TRUE(modal);
     EXPECT_EQ(brelux::shared().MarcadorEscolhido, 3);
     QWidget probe;
-    EXPECT_NEAR(common::pixelsToTwips(probe, frame.width()), 7815, 15);
+    EXPECT_GE(common::pixelsToTwips(probe, frame.width()), 7815 - 15);
     EXPECT_NEAR(common::pixelsToTwips(probe, frame.height()), 4020, 15);
     EXPECT_NEAR(frame.left() - screen.left(), (screen.width() - frame.width()) / 2, 2);
     EXPECT_NEAR(frame.top() - screen.top(),
                 (screen.height() - frame.height()) / 2 - common::twipsToPixels(probe, 1000), 2);
+}
+
+// With nothing remembered the window opens wide enough for every column to show its values whole,
+// the longest name and the CNPJ with letters among them, where the screen allows; on a narrower
+// screen as wide as the screen, the grid then scrolling across. The designed size is the least.
+TEST_F(ResultsWindow, OpensWideEnoughForEveryColumnWhereTheScreenAllows) {
+    REQUIRE_TEST_SCREENS();
+    for (const char* name : {"wide", "narrow"}) {
+        SCOPED_TRACE(name);
+        QFile::remove(rememberedFile());
+        QScreen* screen = screenNamed(name);
+        auto janela = shown(screen);
+        const QRect area = screen->availableGeometry();
+        const QRect frame = janela->frameGeometry();
+        EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y();
+        EXPECT_GE(common::pixelsToTwips(*janela, frame.width()), 7815 - 15);
+        EXPECT_NEAR(common::pixelsToTwips(*janela, frame.height()), 4020, 15);
+        const QTableView* grid = janela->grdBusca;
+        if (screen == screenNamed("narrow")) {
+            EXPECT_EQ(frame.width(), area.width());
+            EXPECT_GT(grid->horizontalScrollBar()->maximum(), 0);
+            continue;
+        }
+        EXPECT_LT(frame.width(), area.width());
+        EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);  // all eight in view
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            for (int column = 0; column < 8; ++column) {
+                const QModelIndex index = grid->model()->index(row, column);
+                EXPECT_TRUE(cellShowsWhole(*grid, index))
+                    << index.data().toString().toStdString() << " in " << grid->columnWidth(column)
+                    << " px";
+            }
+    }
+}
+
+// The user's last size, place and column widths come back at the next search, from the settings
+// store; until the user sets a column's width, the columns fit the matches of each search.
+TEST_F(ResultsWindow, RemembersSizePlaceAndColumnWidths) {
+    REQUIRE_TEST_SCREENS();
+    QScreen* wide = screenNamed("wide");
+    const QPoint place = wide->availableGeometry().topLeft() + QPoint(40, 50);
+    auto janela = shown(wide);
+    janela->move(place);
+    janela->resize(900, 420);
+    QTest::keyClick(janela->grdBusca, Qt::Key_Return);
+    const QByteArray file = testing_support::readBytes(rememberedFile());
+    EXPECT_TRUE(file.contains("Width=900")) << file.constData();
+    EXPECT_FALSE(file.contains("ColumnWidths")) << file.constData();
+
+    janela = shown(wide);
+    EXPECT_EQ(janela->pos(), place);
+    EXPECT_EQ(janela->size(), QSize(900, 420));
+    QHeaderView* header = janela->grdBusca->horizontalHeader();
+    header->resizeSection(1, 400);  // Nome, as the user drags its edge
+    std::vector<int> widths;
+    for (int visual = 0; visual < 8; ++visual)
+        widths.push_back(header->sectionSize(header->logicalIndex(visual)));
+    janela->close();
+
+    janela = shown(wide);
+    header = janela->grdBusca->horizontalHeader();
+    for (int visual = 0; visual < 8; ++visual)
+        EXPECT_EQ(header->sectionSize(header->logicalIndex(visual)), widths[visual]) << visual;
+    EXPECT_EQ(janela->pos(), place);
+    EXPECT_EQ(janela->size(), QSize(900, 420));
+    EXPECT_TRUE(testing_support::readBytes(rememberedFile()).contains("ColumnWidths="));
+}
+
+// What is remembered is kept on a screen, inside the screen that shows its place (or the window's
+// own), and never below the designed size.
+TEST_F(ResultsWindow, RememberedPlacesAndSizesStayOnTheScreen) {
+    REQUIRE_TEST_SCREENS();
+    QScreen* wide = screenNamed("wide");
+    const QRect area = wide->availableGeometry();
+    const QRect other = screenNamed("narrow")->availableGeometry();
+    QWidget probe;
+    const QSize least(common::twipsToPixels(probe, 7815), common::twipsToPixels(probe, 4020));
+    // The frame's place and size expected, given the frame's thickness (the remembered size is the
+    // inner one).
+    using Expected = std::function<QRect(QSize frame)>;
+    const auto inner = [](QPoint place, QSize size) {
+        return [=](QSize frame) { return QRect(place, size + frame); };
+    };
+    const struct {
+        const char* what;
+        QRect remembered;  // the frame's place, the inner size
+        Expected expected;
+    } cases[] = {
+        {"as left", QRect(30, 40, 700, 300), inner({30, 40}, {700, 300})},
+        {"too small", QRect(30, 40, 100, 50), [&](QSize) { return QRect(QPoint(30, 40), least); }},
+        {"on the other screen", QRect(other.left() + 10, 20, 700, 300),
+         inner({other.left() + 10, 20}, {700, 300})},
+        {"off every screen", QRect(-5000, 90000, 700, 300),
+         [&](QSize frame) {
+             return QRect(QPoint(area.left(), area.bottom() + 1 - 300 - frame.height()),
+                          QSize(700, 300) + frame);
+         }},
+        {"past the other screen's edge", QRect(other.right() - 100, 40, 700, 300),
+         [&](QSize frame) {
+             return QRect(QPoint(other.right() + 1 - 700 - frame.width(), 40),
+                          QSize(700, 300) + frame);
+         }},
+        {"larger than the screen", QRect(0, 0, 99999, 99999), [&](QSize) { return area; }},
+    };
+    for (const auto& c : cases) {
+        testing_support::writeBytes(rememberedFile(),
+                                    QStringLiteral("[ResultsWindow]\nLeft=%1\nTop=%2\n"
+                                                   "Width=%3\nHeight=%4\n")
+                                        .arg(c.remembered.x())
+                                        .arg(c.remembered.y())
+                                        .arg(c.remembered.width())
+                                        .arg(c.remembered.height())
+                                        .toUtf8());
+        auto janela = shown(wide);
+        const QSize frame = janela->frameGeometry().size() - janela->size();
+        EXPECT_EQ(janela->frameGeometry(), c.expected(frame)) << c.what;
+    }
 }
 
 TEST_F(ResultsWindow, ADataFieldThatNamesNoColumnFailsBeforeShowing) {

@@ -16,10 +16,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using brelux::frmClientes;
 using brelux::TipoDadosAux;
@@ -122,14 +126,98 @@ TEST_F(Registration, FieldsCaptionsLimitsAndTabOrder) {
     for (qsizetype i = 1; i < order.size(); ++i)
         EXPECT_EQ(order[i - 1]->nextInFocusChain(), order[i]) << i;
 
+    // The design's size, wider where the default font needs it for the longest values.
     QWidget probe;
-    EXPECT_NEAR(common::pixelsToTwips(probe, janela->width()), 6810, 15);
+    EXPECT_GE(common::pixelsToTwips(probe, janela->width()), 6810 - 15);
     EXPECT_NEAR(common::pixelsToTwips(probe, janela->height()), 3585, 15);
     const QRect screen = janela->screen()->geometry();
     const QRect frame = janela->frameGeometry();
     EXPECT_NEAR(frame.left() - screen.left(), (screen.width() - frame.width()) / 2, 2);
     EXPECT_NEAR(frame.top() - screen.top(),
                 (screen.height() - frame.height()) / 2 - common::twipsToPixels(probe, 1000), 2);
+}
+
+// The room a one-line field gives its text: its contents inside the frame, less its text margins
+// and the two pixels a QLineEdit keeps clear on each side. The text shows whole, unscrolled, when
+// its advance and the cursor's pixel fit.
+bool showsWhole(const QLineEdit& field) {
+    QStyleOptionFrame option;
+    option.initFrom(&field);
+    option.rect = field.rect();
+    option.lineWidth = field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &field);
+    option.state |= QStyle::State_Sunken;
+    const QRect contents =
+        field.style()->subElementRect(QStyle::SE_LineEditContents, &option, &field);
+    const int room = contents.marginsRemoved(field.textMargins()).width() - 2 * 2;
+    return std::ceil(QFontMetricsF(field.font()).horizontalAdvance(field.text())) + 1 <= room;
+}
+
+bool showsWhole(const QComboBox& box) {
+    QStyleOptionComboBox option;
+    option.initFrom(&box);
+    option.rect = box.rect();
+    option.currentText = box.currentText();
+    const QRect edit = box.style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                   QStyle::SC_ComboBoxEditField, &box);
+    // The item's text is drawn one pixel inside the edit field on each side.
+    return std::ceil(QFontMetricsF(box.font()).horizontalAdvance(box.currentText())) <=
+           edit.width() - 2;
+}
+
+// Every field shows the longest value it takes whole at the default font, and every caption its
+// text: the new CNPJ with letters (the widest letter in every letter place among them), a name,
+// an address and a city at their limits in capitals, as the suite writes them.
+TEST_F(Registration, EveryFieldShowsItsLongestValueWhole) {
+    auto janela = opened();
+    const struct {
+        QLineEdit* field;
+        int kind;  // the person kind for the document field, -1 for the others
+        QStringList values;
+    } cases[] = {
+        {janela->tdbNome, -1, {"MARIA APARECIDA DA CONCEIÇÃO GUIMARÃES DE MEDEIROS"}},
+        {janela->tdbNumDocto, 0, {"123.456.789-09", "888.888.888-88"}},
+        {janela->tdbNumDocto,
+         1,
+         {"11.222.333/0001-81", "12.ABC.345/01DE-35", "WW.WWW.WWW/WWWW-88", "MM.MMM.MMM/MMMM-00"}},
+        {janela->tdbIERG, -1, {"MG-12.345.678 SSP/MG", "123.456.789.012-3456"}},
+        {janela->tdbEnder, -1, {"AV. PRESIDENTE JUSCELINO KUBITSCHEK 1909"}},
+        {janela->tdbBairro, -1, {"JARDIM DAS OLIVEIRAS", "VILA SÃO JOSÉ OPERÁ"}},
+        {janela->TdbCEP, -1, {"01310-100", "88888-888"}},
+        {janela->tdbCidade, -1, {"SÃO JOSÉ DO VALE DO RIO PRETO", "VILA BELA DA SANTÍSSIMA TRIND"}},
+        {janela->tdbFone, -1, {"(11) 98765-4321", "(88) 88888-8888"}},
+    };
+    for (const auto& c : cases) {
+        if (c.kind >= 0) QTest::mouseClick(janela->optDocto[c.kind], Qt::LeftButton);
+        for (const QString& value : c.values) {
+            c.field->setText(value);
+            EXPECT_TRUE(showsWhole(*c.field))
+                << c.field->objectName().toStdString() << " " << c.field->text().toStdString()
+                << " in " << c.field->width() << " px";
+        }
+    }
+    for (int i = 0; i < janela->cmbUF->count(); ++i) {
+        janela->cmbUF->setCurrentIndex(i);
+        EXPECT_TRUE(showsWhole(*janela->cmbUF)) << janela->cmbUF->currentText().toStdString();
+    }
+    for (const QLabel* label : janela->Label1)
+        EXPECT_LE(label->sizeHint().width(), label->width()) << label->text().toStdString();
+    for (const QRadioButton* option : janela->optDocto) {
+        EXPECT_LE(option->sizeHint().width(), option->width()) << option->text().toStdString();
+        EXPECT_TRUE(janela->fraDocto->rect().contains(option->geometry()));
+    }
+    // Still the design's rows: nothing overlaps, everything inside the window.
+    const QList<QWidget*> controls{janela->tdbNome, janela->fraDocto,  janela->tdbNumDocto,
+                                   janela->tdbIERG, janela->tdbEnder,  janela->tdbBairro,
+                                   janela->TdbCEP,  janela->tdbCidade, janela->cmbUF,
+                                   janela->tdbFone, janela->cmdOK};
+    for (QWidget* a : controls) {
+        EXPECT_TRUE(janela->rect().contains(a->geometry())) << a->objectName().toStdString();
+        for (QWidget* b : controls) {
+            if (a == b) continue;
+            EXPECT_FALSE(a->geometry().intersects(b->geometry()))
+                << a->objectName().toStdString() << " " << b->objectName().toStdString();
+        }
+    }
 }
 
 TEST_F(Registration, ActivationFillsEveryFieldFromDadosAux) {

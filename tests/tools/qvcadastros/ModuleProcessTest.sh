@@ -3,9 +3,10 @@
 # the keyboard as a person would: with a signed-in user it opens, shows the owner of a document,
 # a party picked among several found by name, and parties found by what the key means (a phone
 # typed as digits, an alias without its accent); without one it refuses.
-# Usage: ModuleProcessTest.sh CMAKE MAKESUITE LAUNCHER SAMPLEMODULE DEMODB CADASTROS
+# The user is published by the launcher's own code (qv-publish-user).
+# Usage: ModuleProcessTest.sh CMAKE MAKESUITE LAUNCHER SAMPLEMODULE DEMODB CADASTROS PUBLISH
 set -euo pipefail
-cmake=$1 makesuite=$2 launcher=$3 sample=$4 demodb=$5 cadastros=$6
+cmake=$1 makesuite=$2 launcher=$3 sample=$4 demodb=$5 cadastros=$6 publish=$7
 for tool in xvfb-run xdotool sqlite3; do
   command -v "$tool" >/dev/null || { echo "$tool is missing"; exit 1; }
 done
@@ -49,7 +50,7 @@ expect_line() {
 }
 
 # 1. No signed-in user: the module says so and offers nothing.
-printf '[Geral]\ntConectado=False\nusuario=\n' >"$XDG_CONFIG_HOME/qv-suite/Logado.ini"
+"$publish" --signed-out
 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" sh -c '
   "$1" >"$2/refused.out" 2>"$2/refused.err" & p=$!
   for i in $(seq 600); do grep -q . "$2/refused.err" && break; sleep 0.1; done
@@ -62,8 +63,7 @@ grep -q "Nenhum usuário conectado" "$work/refused.err" || fail "no refusal: $(c
 echo "without a user: refused"
 
 # 2. Signed in as ana: the owner of a document, then a name search and a pick.
-printf '[Geral]\ntConectado=True\nusuario=ana\nsenha=Ana2024\nservidor=\nsupervisor=False\n' \
-  >"$XDG_CONFIG_HOME/qv-suite/Logado.ini"
+"$publish" ana Ana2024 "" False
 owner=$(sqlite3 "$database" "select cf_nome from clifor where cf_docto = '123.456.789-09'")
 second=$(sqlite3 "$database" "select cf_nome || ' (' || cf_docto || ')' from clifor
   where cf_desabilitado = 'N' and cf_nome like '%SILVA%' order by cf_nome limit 1 offset 1")
