@@ -4,6 +4,7 @@
 // window's rows painted, or the party's labels), and a selector in a host window.
 
 #include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 #include "selector/control/MeaningSearch.h"
 #include "selector/control/SearchQuery.h"
 #include "selector/control/ZiredBrelux.h"
@@ -54,6 +55,21 @@ inline void quietOffscreenWarnings() {
 inline double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+// The record sets of the queries opened and closed one after the other on the connection, as the
+// search opens them: the database layer's share of a search, in milliseconds.
+inline double recordSetsAlone(platform::db::Connection& connection,
+                              const std::vector<brelux::PartyQuery>& queries) {
+    QElapsedTimer timer;
+    timer.start();
+    for (const brelux::PartyQuery& q : queries) {
+        platform::db::Recordset alone;
+        alone.open(q.bound, connection, platform::db::CursorType::Static,
+                   platform::db::LockType::ReadOnly, q.parameters);
+        if (alone.state() == platform::db::State::Open) alone.close();
+    }
+    return timer.nsecsElapsed() / 1e6;
 }
 
 // What a baseline read: its time, its rows, and a sum over what it read (so that nothing is left

@@ -127,15 +127,7 @@ std::vector<MeaningFigures> measureMeaning(const std::string& file, int rounds,
         for (int i = 0; i < rounds + 2; ++i) {
             const double ms = selector.milliseconds(watch, c.mode, c.key);
             const bench::BaselineRun base = cApi(db, queries);
-            QElapsedTimer timer;
-            timer.start();
-            for (const brelux::PartyQuery& q : queries) {
-                platform::db::Recordset alone;
-                alone.open(q.bound, *connection, platform::db::CursorType::Static,
-                           platform::db::LockType::ReadOnly, q.parameters);
-                if (alone.state() == platform::db::State::Open) alone.close();
-            }
-            const double aloneMs = timer.nsecsElapsed() / 1e6;
+            const double aloneMs = bench::recordSetsAlone(*connection, queries);
             if (ms < 0 || selector.found() != base.rows || !ui.boxes().empty()) {
                 std::fprintf(stderr, "%s: the search did not show the %lld parties\n", c.label,
                              base.rows);

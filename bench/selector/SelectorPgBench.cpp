@@ -219,15 +219,7 @@ int main(int argc, char** argv) {
             for (int i = 0; i < rounds + 2; ++i) {
                 const double ms = search->milliseconds(watch, mode, key);
                 const bench::BaselineRun base = libpq(pg, queries);
-                QElapsedTimer timer;
-                timer.start();
-                for (const brelux::PartyQuery& q : queries) {
-                    platform::db::Recordset alone;
-                    alone.open(q.bound, *connection, platform::db::CursorType::Static,
-                               platform::db::LockType::ReadOnly, q.parameters);
-                    if (alone.state() == platform::db::State::Open) alone.close();
-                }
-                const double aloneMs = timer.nsecsElapsed() / 1e6;
+                const double aloneMs = bench::recordSetsAlone(*connection, queries);
                 if (ms < 0 || search->found() != base.rows || !ui.boxes().empty()) {
                     std::fprintf(stderr, "the search for %s did not show its %lld parties%s%s\n",
                                  qPrintable(key), base.rows, ui.boxes().empty() ? "" : ": ",
