@@ -1,9 +1,11 @@
 #pragma once
-// What the selector's benchmarks share: the key they search, the median of their rounds, quiet
-// offscreen warnings, and the watch that times a results window from the call that shows it to its
-// grid's rows painted.
+// What the selector's benchmarks share: the keys they search, the median of their rounds, quiet
+// offscreen warnings, the watch that times a search from Enter to its outcome shown (the results
+// window's rows painted, or the party's labels), and a selector in a host window.
 
 #include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "selector/control/MeaningSearch.h"
 #include "selector/control/SearchQuery.h"
 #include "selector/control/ZiredBrelux.h"
 
@@ -25,6 +27,22 @@ namespace bench {
 // Typed as a user would; searched as '%IGUAÇU%' (about 1.2 % of the demo parties' names).
 inline const QString kChave = QStringLiteral("iguaçu");
 
+// Misses of the modes' own queries that the search by meaning answers: a name typed without its
+// accent and in another order (the names hold JOSÉ ... SILVA; several parties), and a phone typed
+// as digits (stored as (11) 98765-4321; one party).
+struct MeaningCase {
+    const char* label;
+    QString mode;
+    QString key;
+};
+inline const std::vector<MeaningCase>& meaningCases() {
+    static const std::vector<MeaningCase> cases = {
+        {"name \"jose silva\"", brelux::kModoNome, QStringLiteral("jose silva")},
+        {"phone \"11987654321\"", brelux::kModoFone, QStringLiteral("11987654321")},
+    };
+    return cases;
+}
+
 // The offscreen platform warns on every window shown that it cannot pass size hints on; the
 // benchmarks' output keeps its figures readable without those lines.
 inline void quietOffscreenWarnings() {
@@ -39,6 +57,21 @@ inline double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+// The record sets of the queries opened and closed one after the other on the connection, as the
+// search opens them: the database layer's share of a search, in milliseconds.
+inline double recordSetsAlone(platform::db::Connection& connection,
+                              const std::vector<brelux::PartyQuery>& queries) {
+    QElapsedTimer timer;
+    timer.start();
+    for (const brelux::PartyQuery& q : queries) {
+        platform::db::Recordset alone;
+        alone.open(q.bound, connection, platform::db::CursorType::Static,
+                   platform::db::LockType::ReadOnly, q.parameters);
+        if (alone.state() == platform::db::State::Open) alone.close();
+    }
+    return timer.nsecsElapsed() / 1e6;
+}
+
 // What a baseline read: its time, its rows, and a sum over what it read (so that nothing is left
 // unread by the optimiser).
 struct BaselineRun {
@@ -48,15 +81,21 @@ struct BaselineRun {
 };
 
 // Measures the time from the start of `show` (which shows the results window modally) to the
-// moment its grid's rows have been painted, and closes the window then.
+// moment its grid's rows have been painted, and closes the window then. With `orReturn`, a call
+// that shows no results window (one party found) is timed to its return and the paint of what it
+// changed.
 class GridPaintWatch : public QObject {
 public:
-    double milliseconds(const std::function<void()>& show) {
+    double milliseconds(const std::function<void()>& show, bool orReturn = false) {
         painted_ = false;
         elapsed_ = -1;
         qApp->installEventFilter(this);
         timer_.start();
         show();
+        if (orReturn && !painted_) {
+            QCoreApplication::processEvents();
+            elapsed_ = timer_.nsecsElapsed() / 1e6;
+        }
         qApp->removeEventFilter(this);
         return elapsed_;
     }
@@ -87,41 +126,59 @@ private:
     double elapsed_ = -1;
 };
 
-// A selector in name mode on the table clifor, in a host window shown on screen.
-class NameSearch {
+// A selector on the table clifor in a host window shown on screen.
+class Selector {
 public:
-    explicit NameSearch(std::shared_ptr<platform::db::Connection> connection)
-        : control_(new brelux::ZiredBrelux(&window_)) {
+    explicit Selector(std::shared_ptr<platform::db::Connection> connection)
+        : connection_(connection), control_(new brelux::ZiredBrelux(&window_)) {
         control_->setTabela(QStringLiteral("clifor"));
         control_->setConexao(std::move(connection));
-        auto* modes = control_->findChild<QComboBox*>(QStringLiteral("cmbModo"));
-        modes->setCurrentIndex(modes->findText(brelux::kModoNome));
+        modes_ = control_->findChild<QComboBox*>(QStringLiteral("cmbModo"));
         key_ = control_->findChild<QLineEdit*>(QStringLiteral("tdbChave"));
+        QObject::connect(control_, &brelux::ZiredBrelux::MudaCodigo, [this] { shown_ = true; });
         window_.show();
     }
-    // The query the search runs.
-    static brelux::PartyQuery query() {
-        return brelux::searchQuery(brelux::kModoNome, kChave, QStringLiteral("clifor"), QString());
+    // The query the mode's search runs, as the control runs it on the connection.
+    brelux::PartyQuery query(const QString& mode, const QString& key) const {
+        return brelux::searchQuery(mode, key, QStringLiteral("clifor"), QString(),
+                                   brelux::dialectOf(*connection_));
     }
-    // The key typed anew (so that the party shown no longer answers it) and Enter pressed: the
-    // time to the results window painted, -1 when it did not show. Leaves the key box empty.
-    double milliseconds(GridPaintWatch& watch) {
+    // The search by meaning that follows when that query finds nothing, as the control builds it.
+    brelux::PartyQuery meaningQuery(const QString& mode, const QString& key) const {
+        const brelux::MeaningTarget target{QStringLiteral("clifor"), QString(),
+                                           brelux::dialectOf(*connection_),
+                                           brelux::hasWordIndex(*connection_, "clifor")};
+        return *brelux::meaningQuery(key, brelux::meaningFields(mode), target,
+                                     brelux::meaningOrder(mode));
+    }
+    // The mode chosen, the key typed anew (so that the party shown no longer answers it) and
+    // Enter pressed: the time to the outcome shown (the results window's rows painted, or one
+    // party's labels), -1 when nothing was found. Leaves the key box empty.
+    double milliseconds(GridPaintWatch& watch, const QString& mode, const QString& key) {
+        modes_->setCurrentIndex(modes_->findText(mode));
         key_->setFocus();
-        key_->setText(kChave);
-        const double ms = watch.milliseconds([&] {
-            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-            QApplication::sendEvent(key_, &enter);
-        });
+        key_->setText(key);
+        shown_ = false;
+        const double ms = watch.milliseconds(
+            [&] {
+                QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier,
+                                QStringLiteral("\r"));
+                QApplication::sendEvent(key_, &enter);
+            },
+            true);
         key_->clear();
-        return ms;
+        return shown_ ? ms : -1;
     }
     // Parties the last search found.
     qint32 found() const { return control_->ContReg(); }
 
 private:
+    std::shared_ptr<platform::db::Connection> connection_;
     QWidget window_;
-    QLineEdit* key_ = nullptr;
     brelux::ZiredBrelux* control_;  // owned by the window
+    QComboBox* modes_ = nullptr;
+    QLineEdit* key_ = nullptr;
+    bool shown_ = false;  // MudaCodigo came: a party is shown
 };
 
 }  // namespace bench

@@ -4,13 +4,20 @@
 //    box to the results window's rows painted, against the SQLite C API running the same SELECT
 //    (the key bound alike) and reading every column of every row (goal: at most 1.3 times);
 // 2. the results window opening over 100,000 matches against its opening over 100, each from the
-//    call that shows it to the grid's rows painted (goal: at most 2 times).
+//    call that shows it to the grid's rows painted (goal: at most 2 times);
+// 3. misses of the modes' own queries answered by the search by meaning ("jose silva" by name,
+//    "11987654321" by phone), from Enter to the outcome shown, against the C API running the same
+//    two SELECTs (the mode's, which finds nothing, then the search by meaning) and reading every
+//    row; once on the database with the search indexes and once on a copy without them (goal: at
+//    most 1.3 times, with the indexes). The two record sets' opening alone is timed in the same
+//    rounds, to show how the search's time divides between the database layer and the window.
 //
 //   bench_selector [--parties N] [--db FILE] [--rounds R]
 //
 // Without --db the demo builder makes a company of N parties (default 1,000,000) in a temporary
-// folder. The figures are medians of R rounds (default 15), the contenders taking turns. Runs on
-// any Qt platform; offscreen when none is set. Exits 1 when a goal is missed.
+// folder; the copy without the search indexes is made beside the database and removed at the end.
+// The figures are medians of R rounds (default 15), the contenders taking turns. Runs on any Qt
+// platform; offscreen when none is set. Exits 1 when a goal is missed.
 
 #include "BenchSupport.h"
 #include "platform/db/Connection.h"
@@ -40,28 +47,107 @@ using bench::median;
 const QStringList kCampos{"cf_docto",  "cf_nome",   "cf_codigo", "cf_ender",
                           "cf_bairro", "cf_cidade", "cf_uf",     "cf_apelido"};
 
-// The baseline: the same SELECT with the same bound value, every column of every row read as
-// text, on a connection already open (as the host's is).
-bench::BaselineRun cApi(sqlite3* db, const QByteArray& sql, const QByteArray& value) {
+// The baseline: the same SELECTs with the same bound values, one after the other, every column of
+// every row read as text, on a connection already open (as the host's is); the rows of the last.
+bench::BaselineRun cApi(sqlite3* db, const std::vector<brelux::PartyQuery>& queries) {
     bench::BaselineRun r;
     QElapsedTimer timer;
     timer.start();
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK)
-        std::exit(2);
-    sqlite3_bind_text(st, 1, value.constData(), int(value.size()), SQLITE_STATIC);
-    const int columns = sqlite3_column_count(st);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        for (int c = 0; c < columns; ++c) {
-            const unsigned char* text = sqlite3_column_text(st, c);
-            const int bytes = sqlite3_column_bytes(st, c);
-            if (text && bytes) r.check += text[bytes - 1];
+    for (const brelux::PartyQuery& query : queries) {
+        const QByteArray sql = query.bound.toUtf8();
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+            std::exit(2);
         }
-        ++r.rows;
+        for (int i = 0; i < query.parameters.size(); ++i) {
+            const QByteArray value = query.parameters[i].toString().toUtf8();
+            sqlite3_bind_text(st, i + 1, value.constData(), int(value.size()), SQLITE_TRANSIENT);
+        }
+        const int columns = sqlite3_column_count(st);
+        r.rows = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < columns; ++c) {
+                const unsigned char* text = sqlite3_column_text(st, c);
+                const int bytes = sqlite3_column_bytes(st, c);
+                if (text && bytes) r.check += text[bytes - 1];
+            }
+            ++r.rows;
+        }
+        sqlite3_finalize(st);
     }
-    sqlite3_finalize(st);
     r.ms = timer.nsecsElapsed() / 1e6;
     return r;
+}
+
+void exec(sqlite3* db, const char* sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        std::fprintf(stderr, "%s: %s\n", sql, message);
+        std::exit(2);
+    }
+}
+
+// A copy of the database without the search by meaning's indexes.
+std::string copyWithoutSearchIndexes(const std::string& file) {
+    const std::string plain = file + ".plain";
+    std::filesystem::copy_file(file, plain, std::filesystem::copy_options::overwrite_existing);
+    sqlite3* db = nullptr;
+    if (sqlite3_open(plain.c_str(), &db) != SQLITE_OK) std::exit(2);
+    for (const char* sql :
+         {"DROP TRIGGER clifor_search_insert", "DROP TRIGGER clifor_search_delete",
+          "DROP TRIGGER clifor_search_update", "DROP TABLE clifor_search",
+          "DROP TABLE clifor_search_id", "DROP INDEX clifor_docto_folded",
+          "DROP INDEX clifor_fone_tail"})
+        exec(db, sql);
+    sqlite3_close(db);
+    return plain;
+}
+
+struct MeaningFigures {
+    double search = 0, baseline = 0, recordsets = 0;
+    long long rows = 0;
+};
+
+// The search by meaning's cases on the database file, against the C API.
+std::vector<MeaningFigures> measureMeaning(const std::string& file, int rounds,
+                                           platform::ScriptedUiService& ui,
+                                           bench::GridPaintWatch& watch) {
+    auto connection = std::make_shared<platform::db::Connection>();
+    connection->open(QStringLiteral("Provider=SQLite;Data Source=") + QString::fromStdString(file));
+    bench::Selector selector(connection);
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        std::exit(2);
+    std::vector<MeaningFigures> figures;
+    for (const bench::MeaningCase& c : bench::meaningCases()) {
+        const std::vector<brelux::PartyQuery> queries = {selector.query(c.mode, c.key),
+                                                         selector.meaningQuery(c.mode, c.key)};
+        std::vector<double> searchMs, baselineMs, recordsetsMs;
+        MeaningFigures f;
+        for (int i = 0; i < rounds + 2; ++i) {
+            const double ms = selector.milliseconds(watch, c.mode, c.key);
+            const bench::BaselineRun base = cApi(db, queries);
+            const double aloneMs = bench::recordSetsAlone(*connection, queries);
+            if (ms < 0 || selector.found() != base.rows || !ui.boxes().empty()) {
+                std::fprintf(stderr, "%s: the search did not show the %lld parties\n", c.label,
+                             base.rows);
+                std::exit(2);
+            }
+            f.rows = base.rows;
+            if (i >= 2) {  // two rounds warm up
+                searchMs.push_back(ms);
+                baselineMs.push_back(base.ms);
+                recordsetsMs.push_back(aloneMs);
+            }
+        }
+        f.search = median(searchMs);
+        f.baseline = median(baselineMs);
+        f.recordsets = median(recordsetsMs);
+        figures.push_back(f);
+    }
+    sqlite3_close(db);
+    return figures;
 }
 
 }  // namespace
@@ -107,8 +193,8 @@ int main(int argc, char** argv) {
     bench::GridPaintWatch watch;
 
     // The search, in a host window, against the C API.
-    auto search = std::make_unique<bench::NameSearch>(connection);
-    const brelux::PartyQuery query = bench::NameSearch::query();
+    auto search = std::make_unique<bench::Selector>(connection);
+    const brelux::PartyQuery query = search->query(brelux::kModoNome, bench::kChave);
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return 2;
     sqlite3_stmt* count = nullptr;
@@ -119,9 +205,8 @@ int main(int argc, char** argv) {
     std::vector<double> searchMs, cApiMs;
     long long matches = 0;
     for (int i = 0; i < rounds + 2; ++i) {
-        const double ms = search->milliseconds(watch);
-        const bench::BaselineRun base =
-            cApi(db, query.bound.toUtf8(), query.parameters[0].toString().toUtf8());
+        const double ms = search->milliseconds(watch, brelux::kModoNome, bench::kChave);
+        const bench::BaselineRun base = cApi(db, {query});
         if (ms < 0 || search->found() != base.rows || !ui.boxes().empty()) {
             std::fprintf(stderr, "the search did not show the results window over %lld rows\n",
                          base.rows);
@@ -158,6 +243,12 @@ int main(int argc, char** argv) {
     few.close();
     search.reset();
     cn.close();
+
+    // The search by meaning, with its indexes and on a copy without them.
+    const std::vector<MeaningFigures> indexed = measureMeaning(file, rounds, ui, watch);
+    const std::string plainFile = copyWithoutSearchIndexes(file);
+    const std::vector<MeaningFigures> plain = measureMeaning(plainFile, rounds, ui, watch);
+    std::filesystem::remove(plainFile);
     brelux::setUi(nullptr);
     if (!folder.empty()) std::filesystem::remove_all(folder);
 
@@ -172,7 +263,24 @@ int main(int argc, char** argv) {
     std::printf("  over 100,000 matches  %8.2f ms\n", median(manyMs));
     std::printf("  over 100 matches      %8.2f ms\n", median(fewMs));
     std::printf("  ratio: %.2fx (goal: at most 2x)\n", windowRatio);
-    const bool met = searchRatio <= 1.3 && windowRatio <= 2.0;
+    std::printf(
+        "search by meaning after a miss, Enter to the outcome shown, against the C API "
+        "running both SELECTs (median of %d):\n",
+        rounds);
+    std::printf("                               search indexes                  no search index\n");
+    bool meaningMet = true;
+    for (std::size_t i = 0; i < indexed.size(); ++i) {
+        const double ratio = indexed[i].search / indexed[i].baseline;
+        meaningMet = meaningMet && ratio <= 1.3;
+        std::printf("  %-20s %6lld found  %8.2f / %8.2f ms = %.2fx   %8.2f / %8.2f ms = %.2fx\n",
+                    bench::meaningCases()[i].label, indexed[i].rows, indexed[i].search,
+                    indexed[i].baseline, ratio, plain[i].search, plain[i].baseline,
+                    plain[i].search / plain[i].baseline);
+        std::printf("  %-20s        the record sets alone %8.2f ms                %8.2f ms\n", "",
+                    indexed[i].recordsets, plain[i].recordsets);
+    }
+    std::printf("  (goal: at most 1.3x with the indexes)\n");
+    const bool met = searchRatio <= 1.3 && windowRatio <= 2.0 && meaningMet;
     std::printf("%s\n", met ? "Goals met." : "GOAL MISSED.");
     return met ? 0 : 1;
 }

@@ -360,6 +360,12 @@ private:
                 case ValueKind::Text:
                 default:
                     texts[i] = wide(QString::fromUtf8(parameterText(v)));
+                    if (texts[i].find(u'\0') != std::u16string::npos && !textsHoldNul())
+                        throw Error(errors::CannotConvert,
+                                    QStringLiteral("O valor %1 do comando contém o caractere nulo "
+                                                   "(código 0), que a fonte de dados não aceita "
+                                                   "em texto.")
+                                        .arg(i + 1));
                     indicators[i] = SQLLEN(texts[i].size() * sizeof(char16_t));
                     r = SQLBindParameter(st.get(), number, SQL_PARAM_INPUT, SQL_C_WCHAR,
                                          SQL_WVARCHAR,
@@ -372,6 +378,20 @@ private:
         // Prepared and run in one call.
         const SQLRETURN r = SQLExecDirectW(st.get(), wideData(text), SQLINTEGER(text.size()));
         if (!SQL_SUCCEEDED(r) && r != SQL_NO_DATA) fail(st.get());
+    }
+
+    // Whether the data source's texts hold a NUL: PostgreSQL's cannot, and its driver would pass
+    // the value cut there. Asked of the driver the first time a value holds one.
+    bool textsHoldNul() {
+        if (!textsHoldNul_) {
+            SQLWCHAR name[64] = {};
+            SQLSMALLINT length = 0;
+            SQLGetInfoW(dbc_, SQL_DBMS_NAME, name, sizeof name, &length);
+            const QString dbms =
+                fromWide(name, qMin<qsizetype>(length / qsizetype(sizeof(SQLWCHAR)), 63));
+            textsHoldNul_ = !dbms.contains(QLatin1String("PostgreSQL"), Qt::CaseInsensitive);
+        }
+        return *textsHoldNul_;
     }
 
     static QString typeName(SQLHSTMT st, SQLUSMALLINT column) {
@@ -465,6 +485,7 @@ private:
     SQLHDBC dbc_ = SQL_NULL_HDBC;
     bool connected_ = false;
     const int timeoutSeconds_;
+    std::optional<bool> textsHoldNul_;  // on the thread's side
 
     std::mutex mutex_;
     std::condition_variable changed_;

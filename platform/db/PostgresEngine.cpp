@@ -242,6 +242,13 @@ private:
             if (kind == ValueKind::Bytes) {
                 formats[i] = 1;  // bytes as they are
                 types[i] = kByteaOid;
+            } else if (storage[i].contains('\0')) {
+                // A value in text format ends at its first NUL on the way to the server, and no
+                // text of the server can hold one: the command would run with another value.
+                throw Error(errors::CannotConvert,
+                            QStringLiteral("O valor %1 do comando contém o caractere nulo "
+                                           "(código 0), que o PostgreSQL não aceita em texto.")
+                                .arg(i + 1));
             }
         }
         // A transaction that already failed takes nothing but its end: the settings would fail

@@ -4,6 +4,7 @@
 #include "platform/animation/ClipPlayer.h"
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
+#include "selector/control/MeaningSearch.h"
 #include "selector/control/SearchQuery.h"
 #include "selector/control/ZiredBrelux_p.h"
 #include "selector/shared/SharedState_p.h"
@@ -28,12 +29,17 @@ bool plainDigits(const QString& text) {
     return std::all_of(text.cbegin(), text.cend(), isPlainDigit);
 }
 
-// Fourteen characters of a CNPJ: the first twelve digits or capital letters, the last two digits.
+bool isPlainLetter(QChar c) {
+    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+           (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+}
+
+// Fourteen characters of a CNPJ: the first twelve digits or letters (an alphanumeric CNPJ, in
+// either case), the last two digits.
 bool cnpjCharacters(const QString& text) {
     if (text.size() != 14) return false;
     for (qsizetype i = 0; i < 12; ++i)
-        if (!isPlainDigit(text[i]) && !(text[i] >= QLatin1Char('A') && text[i] <= QLatin1Char('Z')))
-            return false;
+        if (!isPlainDigit(text[i]) && !isPlainLetter(text[i])) return false;
     return plainDigits(text.right(2));
 }
 
@@ -72,7 +78,7 @@ void ZiredBreluxPrivate::tdbChave_Enter() {
 
 void ZiredBreluxPrivate::FormataDocto() {
     if (cmbModo_->currentIndex() != 3) return;
-    const QString t = tdbChave_->text();
+    const QString t = tdbChave_->text().toUpper();
     if (t.size() == 14 && cnpjCharacters(t)) {
         tdbChave_->setText(t.mid(0, 2) + QLatin1Char('.') + t.mid(2, 3) + QLatin1Char('.') +
                            t.mid(5, 3) + QLatin1Char('/') + t.mid(8, 4) + QLatin1Char('-') +
@@ -131,7 +137,7 @@ void ZiredBreluxPrivate::Pesquisa() {
         return;
     }
 
-    const PartyQuery query = searchQuery(modo, chave, tabela_, condicao_);
+    const PartyQuery query = searchQuery(modo, chave, tabela_, condicao_, dialectOf(*q->Conexao()));
     sql_ = query.text;
     showMatches(query);
 }
@@ -141,6 +147,10 @@ void ZiredBreluxPrivate::showMatches(const PartyQuery& query) {
     bool oneParty = false;
     try {
         if (!AbreRegistros(registros, query.bound, *q->Conexao(), 1, query.parameters)) return;
+        // Nothing found as typed: what the key means, once more.
+        if (registros.eof() &&
+            !openMeaningSearch(registros, modo, chave, tabela_, condicao_, *q->Conexao()))
+            return;
         if (!registros.eof()) {
             registros.moveFirst();
             contReg_ = 0;
@@ -193,7 +203,7 @@ void ZiredBreluxPrivate::LocalizaDocto(const QString& docto) {
             foundCode_.clear();
             return;
         }
-        const PartyQuery query = doctoQuery(docto, tabela_, condicao_);
+        const PartyQuery query = doctoQuery(docto, tabela_, condicao_, dialectOf(*q->Conexao()));
         shared().SQLAtual = query.text;
         platform::db::Recordset registros;
         if (!AbreRegistros(registros, query.bound, *q->Conexao(), 1, query.parameters)) return;

@@ -1,27 +1,75 @@
 #include "selector/control/SearchQuery.h"
 
+#include "selector/control/QueryText.h"
 #include "selector/shared/SharedState.h"
+
+#include <QRegularExpression>
 
 namespace brelux {
 
+namespace detail {
+
+void QueryText::appendCondition(const QString& condicao) {
+    if (!trimBlanks(condicao).isEmpty()) append(QStringLiteral(" and ") + condicao);
+}
+
+}  // namespace detail
+
 namespace {
 
-// Both forms grow together; a key goes in as a literal into one and as a ? into the other.
-struct Builder {
-    PartyQuery q;
-    void append(const QString& sql) {
-        q.text += sql;
-        q.bound += sql;
+using detail::QueryText;
+
+bool holdsNul(const QString& value) {
+    return value.contains(QChar(u'\0'));
+}
+
+// "<column> = <value>", as the dialect runs it.
+void appendEquals(QueryText& b, const QString& column, const QString& value, SqlDialect dialect) {
+    if (dialect == SqlDialect::PostgreSQL && holdsNul(value)) {
+        b.keptOnly(column + QStringLiteral(" = '") + value + QLatin1Char('\''));
+        b.runOnly(QStringLiteral("1 = 0"));
+        return;
     }
-    void appendKey(const QString& value) {
-        q.text += QLatin1Char('\'') + value + QLatin1Char('\'');
-        q.bound += QLatin1Char('?');
-        q.parameters << value;
+    b.append(column + QStringLiteral(" = "));
+    b.appendValue(value);
+}
+
+// "<column> like '%<upper>%'", as the dialect runs it.
+void appendContains(QueryText& b, const QString& column, const QString& upper, SqlDialect dialect) {
+    const QString pattern = QLatin1Char('%') + upper + QLatin1Char('%');
+    const auto kept = [&] {
+        b.keptOnly(column + QStringLiteral(" like '") + pattern + QLatin1Char('\''));
+    };
+    if (dialect == SqlDialect::PostgreSQL) {
+        if (holdsNul(upper)) {
+            kept();
+            b.runOnly(QStringLiteral("1 = 0"));
+            return;
+        }
+        b.append(column + QStringLiteral(" like "));
+        b.appendValue(pattern);
+        b.runOnly(QStringLiteral(" escape ''"));
+        return;
     }
-    void appendCondition(const QString& condicao) {
-        if (!trimBlanks(condicao).isEmpty()) append(QStringLiteral(" and ") + condicao);
+    const auto fits = [](const QString& p) { return p.toUtf8().size() <= kSqliteLikePatternLimit; };
+    if (dialect == SqlDialect::SQLite && (holdsNul(upper) || !fits(pattern))) {
+        kept();
+        // A run of % means what one % means: a key of wildcards fits the cap that way.
+        static const QRegularExpression percents(QStringLiteral("%%+"));
+        const QString runs = QString(pattern).replace(percents, QStringLiteral("%"));
+        if (!holdsNul(upper) && fits(runs)) {
+            b.runOnly(column + QStringLiteral(" like "));
+            b.bind(runs);
+            return;
+        }
+        b.runOnly(QStringLiteral("instr(upper(") + column + QStringLiteral("), "));
+        b.bind(upper);
+        b.runOnly(QStringLiteral(") > 0"));
+        return;
     }
-};
+    b.append(column + QStringLiteral(" like "));
+    b.appendValue(pattern);
+}
 
 }  // namespace
 
@@ -35,19 +83,24 @@ QString trimBlanks(const QString& text) {
 
 PartyQuery searchQuery(const QString& modo, const QString& chave, const QString& tabela,
                        const QString& condicao) {
+    return searchQuery(modo, chave, tabela, condicao, SqlDialect::Other);
+}
+
+PartyQuery searchQuery(const QString& modo, const QString& chave, const QString& tabela,
+                       const QString& condicao, SqlDialect dialect) {
     const QString p = QStringLiteral("cf_");
-    Builder b;
+    QueryText b;
     b.append(QStringLiteral("select * from ") + QualificaTabela(tabela) +
              QStringLiteral(" where ") + p + QStringLiteral("desabilitado = 'N'"));
     b.appendCondition(condicao);
     const QString aparada = trimBlanks(chave);
     const auto equals = [&](const char* column) {
-        b.append(QStringLiteral(" and ") + p + QLatin1String(column) + QStringLiteral(" = "));
-        b.appendKey(aparada);
+        b.append(QStringLiteral(" and "));
+        appendEquals(b, p + QLatin1String(column), aparada, dialect);
     };
     const auto like = [&](const char* column) {
-        b.append(QStringLiteral(" and ") + p + QLatin1String(column) + QStringLiteral(" like "));
-        b.appendKey(QLatin1Char('%') + chave.toUpper() + QLatin1Char('%'));
+        b.append(QStringLiteral(" and "));
+        appendContains(b, p + QLatin1String(column), chave.toUpper(), dialect);
         b.append(QStringLiteral(" order by ") + p + QLatin1String(column));
     };
     if (modo.isEmpty() || modo == kModoDocto)
@@ -64,10 +117,15 @@ PartyQuery searchQuery(const QString& modo, const QString& chave, const QString&
 }
 
 PartyQuery doctoQuery(const QString& docto, const QString& tabela, const QString& condicao) {
-    Builder b;
+    return doctoQuery(docto, tabela, condicao, SqlDialect::Other);
+}
+
+PartyQuery doctoQuery(const QString& docto, const QString& tabela, const QString& condicao,
+                      SqlDialect dialect) {
+    QueryText b;
     b.append(QStringLiteral("select * from ") + QualificaTabela(tabela) +
-             QStringLiteral(" where cf_docto = "));
-    b.appendKey(docto);
+             QStringLiteral(" where "));
+    appendEquals(b, QStringLiteral("cf_docto"), docto, dialect);
     b.appendCondition(condicao);
     return b.q;
 }

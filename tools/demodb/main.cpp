@@ -4,6 +4,10 @@
 //   qv-demodb --sqlite FILE [--parties N] [--replace]
 //   qv-demodb --pg "Host=...;Port=...;Database=...;User ID=..." [--schema NAME] [--parties N]
 //             [--replace]
+//   qv-demodb --search-indexes sqlite|postgresql [--table NAME]
+//
+// The last form prints the statements that make the indexes of the selector's search by meaning
+// on a company database (the demo database gets them when built).
 //
 // The PostgreSQL password is best left out of the command line (where other users of the machine
 // can read it): without one, the server's client library takes PGPASSWORD or ~/.pgpass.
@@ -11,6 +15,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
+#include "selector/control/SearchIndexes.h"
 #include "tools/demodb/DemoData.h"
 
 #include <QCommandLineParser>
@@ -89,10 +94,11 @@ void fill(Connection& cn, int parties) {
 }
 
 // The searches by name and alias compare cf_nome and cf_apelido with like '%KEY%': trigram
-// indexes on the columns themselves serve them. The extension pg_trgm is made when missing (in
-// the schema public, so that every schema of the database shares it); without it the searches
-// scan the table, and the database is built all the same.
-void addTrigramIndexes(Connection& cn) {
+// indexes on the columns themselves serve them; the search by meaning has trigram indexes over
+// the folded columns, and the btree indexes of its folded document and phone. The extension
+// pg_trgm is made when missing (in the schema public, so that every schema of the database shares
+// it); without it the searches scan the table, and the database is built all the same.
+void addPostgresIndexes(Connection& cn) {
     try {
         cn.execute(QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm WITH SCHEMA public"));
     } catch (const platform::db::Error&) {
@@ -113,6 +119,24 @@ void addTrigramIndexes(Connection& cn) {
     for (const char* column : {"cf_nome", "cf_apelido"})
         cn.execute(QStringLiteral("CREATE INDEX clifor_%1_trgm ON clifor USING gin (%2 %3)")
                        .arg(QLatin1String(column).mid(3), QLatin1String(column), opclass));
+    for (const QString& statement : brelux::searchIndexStatements(
+             QStringLiteral("clifor"), brelux::SqlDialect::PostgreSQL, opclass))
+        cn.execute(statement);
+}
+
+// Prints the statements of the search by meaning's indexes for the engine, one per line.
+int printSearchIndexes(const QString& engine, const QString& table) {
+    const bool postgres = engine == QLatin1String("postgresql");
+    if (!postgres && engine != QLatin1String("sqlite")) {
+        QTextStream(stderr) << "qv-demodb: --search-indexes wants sqlite or postgresql" << Qt::endl;
+        return 1;
+    }
+    QTextStream out(stdout);
+    if (postgres) out << "CREATE EXTENSION IF NOT EXISTS pg_trgm;\n";
+    for (const QString& statement : brelux::searchIndexStatements(
+             table, postgres ? brelux::SqlDialect::PostgreSQL : brelux::SqlDialect::SQLite))
+        out << statement << ";\n";
+    return 0;
 }
 
 int fail(const QString& message) {
@@ -143,8 +167,23 @@ int main(int argc, char** argv) {
                                      QStringLiteral("n"), QStringLiteral("300"));
     const QCommandLineOption replace(QStringLiteral("replace"),
                                      QStringLiteral("Replace an existing database or tables."));
-    parser.addOptions({sqlite, pg, schema, parties, replace});
+    const QCommandLineOption searchIndexes(
+        QStringLiteral("search-indexes"),
+        QStringLiteral("Print the statements of the search indexes for sqlite or postgresql."),
+        QStringLiteral("engine"));
+    const QCommandLineOption table(QStringLiteral("table"),
+                                   QStringLiteral("Party table of --search-indexes (clifor)."),
+                                   QStringLiteral("name"), QStringLiteral("clifor"));
+    parser.addOptions({sqlite, pg, schema, parties, replace, searchIndexes, table});
     parser.process(app);
+
+    if (parser.isSet(searchIndexes)) {
+        static const QRegularExpression name(
+            QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
+        if (!name.match(parser.value(table)).hasMatch())
+            return fail(QStringLiteral("--table wants a table name"));
+        return printSearchIndexes(parser.value(searchIndexes), parser.value(table));
+    }
 
     if (parser.isSet(sqlite) == parser.isSet(pg))
         return fail(QStringLiteral("give either --sqlite or --pg"));
@@ -198,8 +237,15 @@ int main(int argc, char** argv) {
         fill(cn, partyCount);
         runScript(cn, QStringLiteral("indexes.sql"));
         if (cn.provider() == platform::db::Provider::PostgreSQL) {
-            addTrigramIndexes(cn);
+            addPostgresIndexes(cn);
             cn.execute(QStringLiteral("ANALYZE clifor"));
+        } else {
+            cn.execute(QStringLiteral("BEGIN"));
+            for (const QString& statement : brelux::searchIndexStatements(
+                     QStringLiteral("clifor"), brelux::SqlDialect::SQLite))
+                cn.execute(statement);
+            cn.execute(QStringLiteral("COMMIT"));
+            cn.execute(QStringLiteral("ANALYZE"));
         }
         QTextStream(stdout) << "Demo database built: " << demodb::users().size() << " users, "
                             << partyCount << " parties." << Qt::endl;

@@ -54,8 +54,10 @@ TEST_P(Search, QueryTextAndRowsFoundByMode) {
         {"name in Unicode upper case", "2-Nome", "quíxote", kOnlyTests,
          " and " + kOnlyTests + " and cf_nome like '%QUÍXOTE%' order by cf_nome", 3,
          "ANTÔNIO QUÍXOTE"},
+        // The blanks stay in the pattern, which finds nothing; the key's words find the party.
         {"name, blanks kept in the pattern", "2-Nome", " maria quíxote ", kOnlyTests,
-         " and " + kOnlyTests + " and cf_nome like '% MARIA QUÍXOTE %' order by cf_nome", 0, ""},
+         " and " + kOnlyTests + " and cf_nome like '% MARIA QUÍXOTE %' order by cf_nome", 1,
+         "MARIA QUÍXOTE"},
         {"alias", "3-Apelido", "tonho", kOnlyTests,
          " and " + kOnlyTests + " and cf_apelido like '%TONHO%' order by cf_apelido", 1,
          "ANTÔNIO QUÍXOTE"},
@@ -370,8 +372,10 @@ TEST_P(Search, FormataDoctoOnTheFourthPosition) {
     const std::vector<std::tuple<QString, QString, QString>> cases = {
         {"4-Docto", "12345678000195", "12.345.678/0001-95"},
         {"4-Docto", "12ABC345000198", "12.ABC.345/0001-98"},  // alphanumeric CNPJ
-        {"4-Docto", "12abc345000198", "12abc345000198"},      // capitals only
-        {"4-Docto", "12ABC3450001X8", "12ABC3450001X8"},      // the check digits are digits
+        {"4-Docto", "12abc345000198", "12.ABC.345/0001-98"},  // letters upper-cased
+        {"4-Docto", "12aBc345000198", "12.ABC.345/0001-98"},
+        {"4-Docto", "12ábc345000198", "12ábc345000198"},  // letters a to z only
+        {"4-Docto", "12ABC3450001X8", "12ABC3450001X8"},  // the check digits are digits
         {"4-Docto", "12345678909", "123.456.789-09"},
         {"4-Docto", "1234567890", "1234567890"},
         {"4-Docto", "1234567890 ", "1234567890 "},

@@ -76,6 +76,8 @@ public:
     QLineEdit* elsewhere = nullptr;  // a field of the host's own, to leave the control to
     int pickRow = 0;
     int resultsShown = 0;
+    // The codes (cf_codigo) of the rows the last results window listed, in its order.
+    QStringList resultCodes;
     int registrationShown = 0;
 
 private:
@@ -87,6 +89,11 @@ private:
         if (auto* busca = qobject_cast<brelux::FrmBusca*>(window)) {
             resultsShown += first;
             QTableView* grid = busca->grdBusca;
+            if (first) {
+                resultCodes.clear();
+                for (int r = 0; r < grid->model()->rowCount(); ++r)
+                    resultCodes << grid->model()->index(r, kCodeColumn).data().toString();
+            }
             const QRect row = grid->visualRect(grid->model()->index(pickRow, 0));
             if (!row.isValid()) return;  // not laid out yet
             QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, row.center());
@@ -96,6 +103,7 @@ private:
         }
     }
 
+    static constexpr int kCodeColumn = 2;  // the results grid's data fields: cf_docto, cf_nome, ...
     QTimer person;
     QPointer<QWidget> answered;
 };

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
+#include "selector/control/SearchQuery.h"
 #include "tests/support/DbEngines.h"
 
 #include <QProcess>
@@ -173,10 +174,11 @@ TEST_P(DemoDb, SearchesWorthTrying) {
 }
 
 TEST_P(DemoDb, IndexesOfTheSearches) {
+    const bool sqlite = GetParam() == DbEngine::SQLite;
     Recordset rs;
     QStringList indexes;
-    if (GetParam() == DbEngine::SQLite) {
-        rs.open("select name from sqlite_master where type = 'index' and tbl_name = 'clifor'", cn);
+    if (sqlite) {
+        rs.open("select name from sqlite_master where tbl_name like 'clifor%'", cn);
     } else {
         rs.open(
             "select indexname as name from pg_indexes where tablename = 'clifor' and "
@@ -184,25 +186,73 @@ TEST_P(DemoDb, IndexesOfTheSearches) {
             cn, CursorType::Static, LockType::ReadOnly, {schema});
     }
     for (; !rs.eof(); rs.moveNext()) indexes << rs.field("name").text();
-    EXPECT_TRUE(indexes.contains("clifor_docto"));
-    EXPECT_TRUE(indexes.contains("clifor_fone"));
-    if (GetParam() == DbEngine::SQLite) return;
-    EXPECT_TRUE(indexes.contains("clifor_nome_trgm"));
-    EXPECT_TRUE(indexes.contains("clifor_apelido_trgm"));
-    // The search's own query can use them (the table is small, so the scan is ruled out).
-    cn.execute("SET enable_seqscan = off");
-    for (const char* column : {"nome", "apelido"}) {
+    QStringList wanted = {"clifor_docto", "clifor_fone", "clifor_docto_folded", "clifor_fone_tail"};
+    wanted << (sqlite ? QStringList{"clifor_search", "clifor_search_id", "clifor_search_insert",
+                                    "clifor_search_delete", "clifor_search_update"}
+                      : QStringList{"clifor_nome_trgm", "clifor_apelido_trgm", "clifor_nome_folded",
+                                    "clifor_apelido_folded"});
+    for (const QString& name : wanted) EXPECT_TRUE(indexes.contains(name)) << name.toStdString();
+    if (sqlite) {
+        // The word index holds every party, by its code.
         rs.close();
-        rs.open(QStringLiteral("explain select * from  clifor  where cf_desabilitado = 'N' and "
-                               "cf_%1 like '%SILVA%' order by cf_%1")
-                    .arg(column),
-                cn);
+        rs.open("select (select count(*) from clifor_search), (select count(*) from clifor)", cn);
+        EXPECT_EQ(rs.field(0).number(), rs.field(1).number());
+        return;
+    }
+    // The search's own query, as it runs, can use them (the table is small, so the scan is ruled
+    // out).
+    cn.execute("SET enable_seqscan = off");
+    for (const QString& mode : {brelux::kModoNome, brelux::kModoApelido}) {
+        const brelux::PartyQuery query =
+            brelux::searchQuery(mode, "silva", "clifor", "", brelux::SqlDialect::PostgreSQL);
+        rs.close();
+        rs.open("explain " + query.bound, cn, CursorType::Static, LockType::ReadOnly,
+                query.parameters);
         QString plan;
         for (; !rs.eof(); rs.moveNext()) plan += rs.field(0).text() + "\n";
-        EXPECT_TRUE(plan.contains(QStringLiteral("clifor_%1_trgm").arg(column)))
-            << plan.toStdString();
+        const QString index =
+            mode == brelux::kModoNome ? "clifor_nome_trgm" : "clifor_apelido_trgm";
+        EXPECT_TRUE(plan.contains(index)) << plan.toStdString();
     }
     cn.execute("SET enable_seqscan = on");
+}
+
+// The statements printed for an administrator make the indexes on a company's own party table,
+// which another program made and filled: the word index takes its parties and, through its
+// triggers, those written later.
+TEST(DemoDbStatements, SearchIndexesOnACompanysOwnTable) {
+    QTemporaryDir dir;
+    QFile(dir.path() + "/empresa.db").open(QIODevice::WriteOnly);
+    Connection cn;
+    cn.open("Provider=SQLite;Data Source=" + dir.path() + "/empresa.db");
+    cn.execute(
+        "CREATE TABLE clifor (cf_codigo VARCHAR(10), cf_nome VARCHAR(60), cf_apelido "
+        "VARCHAR(40), cf_docto VARCHAR(18), cf_fone VARCHAR(16))");
+    cn.execute(
+        "INSERT INTO clifor VALUES ('1', 'JOSÉ DA SILVA', 'ZÉ', '123.456.789-09', "
+        "'(11) 98765-4321')");
+    QProcess p;
+    p.start(QStringLiteral(QV_DEMODB_PROGRAM), {"--search-indexes", "sqlite"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0);
+    const QStringList statements =
+        QString::fromUtf8(p.readAllStandardOutput()).split(";\n", Qt::SkipEmptyParts);
+    ASSERT_GE(statements.size(), 5);
+    for (const QString& statement : statements) cn.execute(statement);
+    cn.execute("INSERT INTO clifor VALUES ('2', 'CONCEIÇÃO ARAÚJO', NULL, NULL, NULL)");
+    Recordset rs;
+    rs.open(
+        "select c.cf_codigo from clifor_search('cf_nome : (\"silva\" OR \"araujo\")') s "
+        "join clifor_search_id c on c.id = s.rowid order by 1",
+        cn);
+    QStringList codes;
+    for (; !rs.eof(); rs.moveNext()) codes << rs.field(0).text();
+    EXPECT_EQ(codes, (QStringList{"1", "2"}));
+    p.start(QStringLiteral(QV_DEMODB_PROGRAM), {"--search-indexes", "postgresql"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString postgres = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(postgres.startsWith("CREATE EXTENSION IF NOT EXISTS pg_trgm;\n"));
+    EXPECT_EQ(postgres.count("CREATE INDEX"), 4);
 }
 
 TEST_P(DemoDb, ParameterFifteenAndCardOperators) {
