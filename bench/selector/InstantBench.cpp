@@ -34,7 +34,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
-#include <QTest>
+#include <QEventLoop>
 #include <QTimer>
 
 #include <libpq-fe.h>
@@ -107,17 +107,33 @@ private:
     sqlite3* db_ = nullptr;
 };
 
-// The ? placeholders as PostgreSQL's $n, outside quoted text.
+// The ? placeholders as PostgreSQL's $n, outside quoted text ('...', and E'...' with its
+// backslash escapes).
 QByteArray numbered(const QString& sql) {
     QString out;
     int n = 0;
-    bool quoted = false;
-    for (const QChar c : sql) {
-        if (c == QLatin1Char('\'')) quoted = !quoted;
-        if (c == QLatin1Char('?') && !quoted)
-            out += QLatin1Char('$') + QString::number(++n);
-        else
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('\'')) {
+            const bool escapes = i > 0 && (sql[i - 1] == QLatin1Char('E') || sql[i - 1] == QLatin1Char('e'));
             out += c;
+            for (++i; i < sql.size(); ++i) {
+                out += sql[i];
+                if (escapes && sql[i] == QLatin1Char('\\') && i + 1 < sql.size()) {
+                    out += sql[++i];
+                } else if (sql[i] == QLatin1Char('\'')) {
+                    if (i + 1 < sql.size() && sql[i + 1] == QLatin1Char('\'')) {
+                        out += sql[++i];
+                    } else {
+                        break;
+                    }
+                }
+            }
+        } else if (c == QLatin1Char('?')) {
+            out += QLatin1Char('$') + QString::number(++n);
+        } else {
+            out += c;
+        }
     }
     return out.toUtf8();
 }
@@ -173,6 +189,26 @@ private:
     PGconn* pg_;
 };
 
+// Runs the event loop until the condition holds or `ms` have passed (QTest's waits sleep 10 ms at a
+// time between rounds of events, which would show in every figure here); whether it held.
+bool runUntil(const std::function<bool()>& condition, int ms) {
+    if (condition()) return true;
+    QEventLoop loop;
+    QTimer poll;
+    poll.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (condition()) loop.quit();
+    });
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    poll.start(1);
+    loop.exec();
+    return condition();
+}
+
+void runFor(int ms) {
+    runUntil([] { return false; }, ms);
+}
+
 // A host window with a selector typing searches while the key is typed, and the watches: the
 // statement each search ran, the list's paints, the event loop's stalls.
 class Typist : public QObject {
@@ -183,9 +219,11 @@ public:
         control_->setConexao(std::move(connection));
         control_->setInstantSearch(true);
         brelux::ZiredBreluxPrivate::get(control_)->instantHook_ =
-            [this](const brelux::PartyQuery& query, quint64) {
+            [this](const brelux::PartyQuery& query, quint64 sequence) {
                 const std::lock_guard lock(mutex_);
-                lastQuery_ = query;
+                if (sequence != lastSequence_) lastQueries_.clear();
+                lastSequence_ = sequence;
+                lastQueries_.push_back(query);
                 return query;
             };
         key_ = control_->findChild<QLineEdit*>(QStringLiteral("tdbChave"));
@@ -207,20 +245,21 @@ public:
     // The text typed slowly, each key after the list of the one before has been painted: per
     // keystroke, the time to its list painted (-1 when none painted within 30 s), and the
     // statement its search ran.
-    std::vector<double> slowly(const QString& text, std::vector<brelux::PartyQuery>& queries) {
+    std::vector<double> slowly(const QString& text,
+                               std::vector<std::vector<brelux::PartyQuery>>& queries) {
         close();
         key_->clear();
-        QTest::qWait(200);
+        runFor(200);
         std::vector<double> times;
         queries.clear();
         for (const QChar c : text) {
             press(c);
             const int index = keys_ - 1;
-            times.push_back(QTest::qWaitFor([&] { return painted_.count(index) > 0; }, 30000)
+            times.push_back(runUntil([&] { return painted_.count(index) > 0; }, 30000)
                                 ? painted_[index]
                                 : -1);
             const std::lock_guard lock(mutex_);
-            queries.push_back(lastQuery_);
+            queries.push_back(lastQueries_);
         }
         return times;
     }
@@ -230,7 +269,7 @@ public:
     std::vector<double> typing(const QString& text, double& longestStall) {
         close();
         key_->clear();
-        QTest::qWait(200);
+        runFor(200);
         painted_.clear();
         const int first = keys_;
         int next = 0;
@@ -244,9 +283,9 @@ public:
         });
         press(text[next++]);
         typist.start(kTypingIntervalMs);
-        (void)QTest::qWaitFor([&] { return next == text.size(); }, 60000);
-        (void)QTest::qWaitFor([&] { return painted_.count(keys_ - 1) > 0; }, 30000);
-        QTest::qWait(200);
+        runUntil([&] { return next == text.size(); }, 60000);
+        runUntil([&] { return painted_.count(keys_ - 1) > 0; }, 30000);
+        runFor(200);
         stallWatch_ = false;
         longestStall = longestStall_;
         std::vector<double> times;
@@ -259,7 +298,7 @@ public:
         longestStall_ = 0;
         lastTick_ = 0;
         stallWatch_ = true;
-        QTest::qWait(ms);
+        runFor(ms);
         stallWatch_ = false;
         return longestStall_;
     }
@@ -328,7 +367,8 @@ private:
     bool connected_ = false;
     std::map<int, double> painted_;
     std::mutex mutex_;
-    brelux::PartyQuery lastQuery_;
+    quint64 lastSequence_ = 0;
+    std::vector<brelux::PartyQuery> lastQueries_;  // the statements of the last search
 };
 
 }  // namespace
@@ -443,15 +483,21 @@ int main(int argc, char** argv) {
         baselineMs(static_cast<std::size_t>(keys));
     std::vector<long long> rows(static_cast<std::size_t>(keys));
     for (int round = 0; round < rounds + 1; ++round) {  // the first round warms up
-        std::vector<brelux::PartyQuery> queries;
+        std::vector<std::vector<brelux::PartyQuery>> queries;
         const std::vector<double> times = typist.slowly(kKey, queries);
         for (int k = 0; k < keys; ++k) {
             const double ms = times[std::size_t(k)];
             if (ms < 0 || !ui.boxes().empty())
                 die("no list painted for \"" + kKey.left(k + 1).toStdString() + "\"" +
                     (ui.boxes().empty() ? "" : ": " + ui.boxes()[0].text.toStdString()));
-            const bench::BaselineRun base = baseline->run(queries[std::size_t(k)]);
-            rows[std::size_t(k)] = base.rows;
+            bench::BaselineRun base;
+            for (const brelux::PartyQuery& query : queries[std::size_t(k)]) {
+                const bench::BaselineRun one = baseline->run(query);
+                base.ms += one.ms;
+                base.rows += one.rows;
+                base.check += one.check;
+            }
+            rows[std::size_t(k)] = qint64(queries[std::size_t(k)].size());
             if (round > 0) {
                 systemMs[std::size_t(k)].push_back(ms);
                 baselineMs[std::size_t(k)].push_back(base.ms);
@@ -476,9 +522,9 @@ int main(int argc, char** argv) {
 
     std::printf("search while typing \"%s\" over %ld parties, %s (median of %d):\n",
                 qPrintable(kKey), parties, engine == "sqlite" ? "SQLite" : "PostgreSQL", rounds);
-    std::printf(
-        "  key       rows  key to list painted  same query, %-7s  ratio   typed at 100 ms\n",
-        engine == "sqlite" ? "C API" : "libpq");
+    std::printf("  key          statements  key to list painted  same statements, %-5s  "
+                "overhead  ratio   typed at 100 ms\n",
+                engine == "sqlite" ? "C API" : "libpq");
     double worstRatio = 0;
     for (int k = 0; k < keys; ++k) {
         const double system = median(systemMs[std::size_t(k)]);
@@ -492,9 +538,9 @@ int main(int argc, char** argv) {
         else
             std::snprintf(typedText, sizeof typedText, "%8.2f ms (%zu of %d)", median(typed),
                           typed.size(), rounds);
-        std::printf("  %-10s %4lld  %13.2f ms  %15.2f ms  %5.2fx  %s\n",
+        std::printf("  %-14s %8lld  %16.2f ms  %19.2f ms  %5.2f ms  %5.2fx  %s\n",
                     qPrintable(QLatin1Char('"') + kKey.left(k + 1) + QLatin1Char('"')),
-                    rows[std::size_t(k)], system, base, ratio, typedText);
+                    rows[std::size_t(k)], system, base, system - base, ratio, typedText);
     }
     std::sort(stalls.begin(), stalls.end());
     std::sort(idleStalls.begin(), idleStalls.end());

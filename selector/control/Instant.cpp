@@ -7,6 +7,7 @@
 #include "selector/control/InstantList.h"
 #include "selector/control/InstantQuery.h"
 #include "selector/control/InstantSearch.h"
+#include "selector/control/MeaningSearch.h"
 #include "selector/control/ZiredBrelux_p.h"
 #include "selector/shared/SharedState.h"
 
@@ -20,29 +21,41 @@ namespace brelux {
 void ZiredBreluxPrivate::instantTextEdited(const QString& text) {
     if (!instantSearch_ || loading_ || designMode_ || searching_) return;
     const ConnectionPtr host = conexao_;
-    std::optional<PartyQuery> query;
-    if (host && host->state() == platform::db::State::Open)
-        query = instantQuery(text, {tabela_, condicao_}, kInstantPageSize);
-    if (!query) {
+    if (!host || host->state() != platform::db::State::Open) return;
+    MeaningTarget target{tabela_, condicao_, dialectOf(*host), false};
+    InstantStatements statements;
+    statements.page = instantPage(text, target);
+    if (statements.page.isEmpty()) {
         closeInstantList();
         return;
+    }
+    // On SQLite the statements through the word index too, until the worker has said whether
+    // the index is there.
+    if (target.dialect == SqlDialect::SQLite) {
+        target.wordIndex = true;
+        if (instantWordIndex_ == true)
+            statements.page = instantPage(text, target);
+        else if (!instantWordIndex_)
+            statements.indexedPage = instantPage(text, target);
+        statements.indexProbe = wordIndexProbe(tabela_);
     }
     if (!instant_) {
         instant_ = new InstantSearch(q);
         instant_->setStatementHook(instantHook_);
         QObject::connect(instant_, &InstantSearch::answered, q,
-                         [this](const RecordsetPtr& rows) { instantAnswered(rows); });
+                         [this](const InstantPagePtr& page) { instantAnswered(page); });
         QObject::connect(instant_, &InstantSearch::failed, q,
                          [this](const QString& description) { instantFailed(description); });
     }
-    instant_->search(host, *query);
+    instant_->search(host, statements);
 }
 
-void ZiredBreluxPrivate::instantAnswered(const RecordsetPtr& rows) {
+void ZiredBreluxPrivate::instantAnswered(const InstantPagePtr& page) {
     instantReported_ = false;
+    instantWordIndex_ = page->wordIndex;
     // The clerk has moved on (left the key box, pressed Enter): the list has no place now.
     if (!tdbChave_->hasFocus() || !q->isVisible() || searching_) return;
-    if (rows->recordCount() == 0) {
+    if (page->entries.empty()) {
         closeInstantList();
         return;
     }
@@ -50,11 +63,11 @@ void ZiredBreluxPrivate::instantAnswered(const RecordsetPtr& rows) {
         q->window()->installEventFilter(q);
         instantList_ = new InstantList(tdbChave_);
         QObject::connect(instantList_, &InstantList::partyClicked, q,
-                         [this](qint32 bookmark) { instantPick(bookmark); });
+                         [this](int entry) { instantPick(entry); });
         QObject::connect(instantList_, &InstantList::moreClicked, q, [this] { instantMore(); });
     }
-    listed_ = rows;
-    instantList_->showParties(*rows, kInstantListSize);
+    listed_ = page;
+    instantList_->showParties(*page);
 }
 
 void ZiredBreluxPrivate::instantFailed(const QString& description) {
@@ -87,7 +100,7 @@ bool ZiredBreluxPrivate::instantKey(const QKeyEvent& key) {
             const int entry = instantList_->current();
             if (entry < 0) return false;
             if (entry < instantList_->count())
-                instantPick(instantList_->bookmark(entry));
+                instantPick(entry);
             else
                 instantMore();
             return true;
@@ -97,19 +110,20 @@ bool ZiredBreluxPrivate::instantKey(const QKeyEvent& key) {
     }
 }
 
-void ZiredBreluxPrivate::instantPick(qint32 bookmark) {
-    const RecordsetPtr rows = listed_;
-    const int parties = instantList_ ? instantList_->count() : 0;
+void ZiredBreluxPrivate::instantPick(int entry) {
+    const InstantPagePtr page = listed_;
     closeInstantList();
-    if (!rows || searching_) return;
+    if (!page || searching_ || entry < 0 || entry >= int(page->entries.size())) return;
     searching_ = true;
     const auto done = qScopeGuard([this] { searching_ = false; });
     // As after the results window: the count, the found flag, the row picked, its labels.
+    const InstantPage::Entry picked = page->entries[std::size_t(entry)];
+    platform::db::Recordset& rows = *page->sets[std::size_t(picked.set)];
     try {
-        contReg_ = parties;
+        contReg_ = qint32(page->entries.size());
         found_ = true;
-        rows->setBookmark(bookmark);
-        fillLabels(*rows);
+        rows.setBookmark(picked.bookmark);
+        fillLabels(rows);
         emit q->MudaCodigo();
     } catch (const std::exception& e) {
         showSearchFailure(e);
@@ -119,7 +133,11 @@ void ZiredBreluxPrivate::instantPick(qint32 bookmark) {
 void ZiredBreluxPrivate::instantMore() {
     closeInstantList();
     if (searching_) return;
-    const std::optional<PartyQuery> query = instantQuery(tdbChave_->text(), {tabela_, condicao_});
+    platform::db::Connection& conexao = *q->Conexao();
+    if (conexao.state() != platform::db::State::Open) return;
+    const MeaningTarget target{tabela_, condicao_, dialectOf(conexao),
+                               hasWordIndex(conexao, tabela_)};
+    const std::optional<PartyQuery> query = instantQuery(tdbChave_->text(), target);
     if (!query) return;
     searching_ = true;
     const auto done = qScopeGuard([this] { searching_ = false; });
@@ -141,6 +159,7 @@ void ZiredBreluxPrivate::stopInstant() {
     delete instant_;  // ends its thread and closes its connection
     instant_ = nullptr;
     instantReported_ = false;
+    instantWordIndex_.reset();
 }
 
 }  // namespace brelux

@@ -14,11 +14,11 @@ namespace {
 
 enum Column { Name, Alias, Document, City, ColumnCount };
 
-// What a cell of the party's row reads: its text, or nothing for a null or a missing column.
-QString text(const platform::db::Recordset& rows, qint32 row, const char* column) {
+// What a cell of a party's row reads: its text, or nothing for a null or a missing column.
+QString text(const platform::db::Recordset& rows, qint32 bookmark, const char* column) {
     for (int i = 0; i < rows.fieldCount(); ++i)
         if (rows.fieldName(i).compare(QLatin1String(column), Qt::CaseInsensitive) == 0) {
-            const QVariant value = rows.at(row, i).value();
+            const QVariant value = rows.at(bookmark - 1, i).value();
             return value.isValid() ? value.toString().trimmed() : QString();
         }
     return {};
@@ -55,24 +55,19 @@ InstantList::InstantList(QWidget* keyBox)
     entries_->viewport()->installEventFilter(this);
 }
 
-void InstantList::showParties(const platform::db::Recordset& rows, int limit) {
+void InstantList::showParties(const InstantPage& page) {
     entries_->clear();
-    bookmarks_.clear();
-    more_ = false;
-    const qint32 total = rows.recordCount();
-    for (qint32 row = 0; row < total; ++row) {
-        if (count() == limit) {
-            more_ = true;
-            break;
-        }
-        const QString city = text(rows, row, "cf_cidade");
-        const QString uf = text(rows, row, "cf_uf");
+    count_ = int(page.entries.size());
+    more_ = page.more;
+    for (const InstantPage::Entry& entry : page.entries) {
+        const platform::db::Recordset& rows = *page.sets[std::size_t(entry.set)];
+        const QString city = text(rows, entry.bookmark, "cf_cidade");
+        const QString uf = text(rows, entry.bookmark, "cf_uf");
         auto* item = new QTreeWidgetItem(entries_);
-        item->setText(Name, text(rows, row, "cf_nome"));
-        item->setText(Alias, text(rows, row, "cf_apelido"));
-        item->setText(Document, text(rows, row, "cf_docto"));
+        item->setText(Name, text(rows, entry.bookmark, "cf_nome"));
+        item->setText(Alias, text(rows, entry.bookmark, "cf_apelido"));
+        item->setText(Document, text(rows, entry.bookmark, "cf_docto"));
         item->setText(City, city.isEmpty() && uf.isEmpty() ? QString() : city + '/' + uf);
-        bookmarks_.push_back(row + 1);
     }
     if (more_) {
         auto* item = new QTreeWidgetItem(entries_);
@@ -109,6 +104,8 @@ void InstantList::place() {
     const int rowsShown = count() + (more_ ? 1 : 0);
     const int height = rowsShown * entries_->sizeHintForRow(0) + 2 * frameWidth();
     width = std::max(width, keyBox_->width());
+    // While the list shows it only widens: a window that keeps its size is painted at once.
+    if (isVisible()) width = std::max(width, this->width());
     QPoint below = keyBox_->mapToGlobal(QPoint(0, keyBox_->height()));
     if (const QScreen* screen = keyBox_->screen()) {
         const QRect area = screen->availableGeometry();
@@ -119,7 +116,8 @@ void InstantList::place() {
         if (below.y() + height > area.bottom())
             below.setY(keyBox_->mapToGlobal(QPoint(0, 0)).y() - height);
     }
-    setGeometry(QRect(below, QSize(width, height)));
+    const QRect geometry(below, QSize(width, height));
+    if (geometry != this->geometry()) setGeometry(geometry);
 }
 
 int InstantList::current() const {
@@ -172,7 +170,7 @@ bool InstantList::eventFilter(QObject* watched, QEvent* event) {
 
 void InstantList::clicked(int entry) {
     if (entry < count())
-        emit partyClicked(bookmark(entry));
+        emit partyClicked(entry);
     else
         emit moreClicked();
 }

@@ -4,7 +4,7 @@
 // that never takes the focus, so that the key box keeps it while the list shows: the control
 // moves in the list with the key box's Up and Down; a click on an entry chooses it.
 
-#include "platform/db/Recordset.h"
+#include "selector/control/InstantSearch.h"
 
 #include <QFrame>
 
@@ -23,27 +23,25 @@ public:
     // The list of the key box `keyBox`, shown under it.
     explicit InstantList(QWidget* keyBox);
 
-    // Shows the first `limit` parties of the rows, in their order, under the key box, and "mais…"
-    // after them when the rows hold more.
-    void showParties(const platform::db::Recordset& rows, int limit);
+    // Shows the parties of the page, in its order, under the key box, and "mais…" after them when
+    // more match.
+    void showParties(const InstantPage& page);
 
     // The party entries shown.
-    int count() const { return int(bookmarks_.size()); }
+    int count() const { return count_; }
     // The current entry: a party's position from 0, count() for "mais…", -1 for none.
     int current() const;
     // Down from none goes to the first entry; Up from the first goes back to none.
     void moveDown();
     void moveUp();
-    // The record-set bookmark of a party entry.
-    qint32 bookmark(int entry) const { return bookmarks_.at(std::size_t(entry)); }
     bool hasMore() const { return more_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
-    // A party's entry was clicked (its bookmark), or "mais…".
-    void partyClicked(qint32 bookmark);
+    // A party's entry was clicked (its position from 0), or "mais…".
+    void partyClicked(int entry);
     void moreClicked();
 
 private:
@@ -53,7 +51,7 @@ private:
 
     QWidget* keyBox_;
     QTreeWidget* entries_;
-    std::vector<qint32> bookmarks_;
+    int count_ = 0;
     bool more_ = false;
 };
 

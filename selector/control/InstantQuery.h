@@ -1,11 +1,12 @@
 #pragma once
-// The query of the search as the clerk types (InstantSearch.h): the enabled parties meeting the
-// host's condition of which every word of the key matches some field (name or alias holding the
-// word, document or phone by its letters and digits, or the code), or whose code or document is
-// the whole key. They come ranked: code or document equal to the key first, then names that begin
-// with the key, then the rest, each rank by name.
+// The query of the search while the clerk types (InstantSearch.h): the enabled parties meeting
+// the host's condition of which every word of the key matches some field by what it means (see
+// MeaningSearch.h): name or alias holding the word whatever its accents and case, document or
+// phone by its letters and digits, or the code; or whose code or document is the whole key. They
+// come ranked: code or document equal to the key first, then names that begin with the key, then
+// the rest, each rank by name. SQLite and PostgreSQL only.
 
-#include "selector/control/SearchQuery.h"
+#include "selector/control/MeaningSearch.h"
 
 #include <QString>
 
@@ -17,14 +18,17 @@ namespace brelux {
 inline constexpr int kInstantListSize = 8;
 inline constexpr int kInstantPageSize = kInstantListSize + 1;
 
-// Where the parties are: the party table as the host names it and the host's condition.
-struct InstantTarget {
-    QString tabela;
-    QString condicao;
-};
+// The first page of what the key finds, as statements run one after the other, each ordered by
+// name and limited to a page, so that the database can stop at the page whatever the key: the
+// exact ones; for each way a name may begin with the key's first letter (in capitals, small, with
+// each of its accents), the names that begin with the key; then every match. The statements' order
+// is the ranking; a party may come in more than one (the caller drops the repeats). Empty when the
+// key means nothing to look for, holds more words than kMaxMeaningWords, or the dialect is Other
+// (an ODBC data source, whose words for "the first rows" differ from server to server).
+QList<PartyQuery> instantPage(const QString& chave, const MeaningTarget& target);
 
-// Every match (limit 0) or the first `limit` of them; none when the key holds no word.
-std::optional<PartyQuery> instantQuery(const QString& chave, const InstantTarget& target,
-                                       int limit = 0);
+// Every match, ranked as the page is, in one statement (for the results window); none when the
+// page would be empty.
+std::optional<PartyQuery> instantQuery(const QString& chave, const MeaningTarget& target);
 
 }  // namespace brelux

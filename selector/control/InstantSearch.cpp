@@ -1,11 +1,14 @@
 #include "selector/control/InstantSearch.h"
 
 #include "platform/db/Error.h"
+#include "selector/control/InstantQuery.h"
 
 #include <QScopeGuard>
+#include <QSet>
 #include <QThread>
 
 #include <atomic>
+#include <map>
 #include <mutex>
 #include <optional>
 
@@ -34,7 +37,7 @@ struct InstantChannel {
     struct Request {
         quint64 sequence = 0;
         std::weak_ptr<platform::db::Connection> host;
-        PartyQuery query;
+        InstantStatements statements;
         InstantSearch::StatementHook hook;
     };
 
@@ -88,19 +91,52 @@ public:
     }
 
 signals:
-    void done(quint64 sequence, brelux::RecordsetPtr rows, const QString& failure);
+    void done(quint64 sequence, brelux::InstantPagePtr page, const QString& failure);
 
 private:
-    RecordsetPtr run(const InstantChannel::Request& request) {
+    InstantPagePtr run(const InstantChannel::Request& request) {
         open(request.host);
-        const PartyQuery query =
-            request.hook ? request.hook(request.query, request.sequence) : request.query;
+        const InstantStatements& statements = request.statements;
+        const bool wordIndex =
+            !statements.indexProbe.bound.isEmpty() && hasWordIndex(statements.indexProbe);
+        const QList<PartyQuery>& chosen = wordIndex && !statements.indexedPage.isEmpty()
+                                              ? statements.indexedPage
+                                              : statements.page;
         channel_->running = request.sequence;
         const auto notRunning = qScopeGuard([this] { channel_->running = 0; });
-        auto rows = std::make_shared<platform::db::Recordset>();
-        rows->open(query.bound, *connection_, platform::db::CursorType::Static,
-                   platform::db::LockType::ReadOnly, query.parameters);
-        return rows;
+        auto page = std::make_shared<InstantPage>();
+        page->wordIndex = wordIndex;
+        QSet<QStringList> seen;
+        for (const PartyQuery& statement : chosen) {
+            const PartyQuery query =
+                request.hook ? request.hook(statement, request.sequence) : statement;
+            auto rows = std::make_shared<platform::db::Recordset>();
+            rows->open(query.bound, *connection_, platform::db::CursorType::Static,
+                       platform::db::LockType::ReadOnly, query.parameters);
+            const int set = int(page->sets.size());
+            page->sets.push_back(rows);
+            for (qint32 row = 0; row < rows->recordCount(); ++row) {
+                // The same party under another rank: the first one stays.
+                const QStringList values = rowValues(*rows, row);
+                if (seen.contains(values)) continue;
+                seen.insert(values);
+                if (int(page->entries.size()) == kInstantListSize) {
+                    page->more = true;
+                    return page;
+                }
+                page->entries.push_back({set, row + 1});
+            }
+        }
+        return page;
+    }
+
+    static QStringList rowValues(const platform::db::Recordset& rows, qint32 row) {
+        QStringList values;
+        for (int c = 0; c < rows.fieldCount(); ++c) {
+            const QVariant value = rows.at(row, c).value();
+            values << (value.isValid() ? QLatin1Char('=') + value.toString() : QString());
+        }
+        return values;
     }
 
     // The connection, opened like the host's on first use (and again after a failure of it).
@@ -124,15 +160,31 @@ private:
         const std::lock_guard lock(channel_->mutex);
         channel_->connection = nullptr;
         gone = std::move(connection_);
+        wordIndex_.clear();
+    }
+
+    // Whether the word index is there, asked once per question on the connection.
+    bool hasWordIndex(const PartyQuery& probe) {
+        const QString key = probe.bound + QLatin1Char('\n') +
+                            QVariant(probe.parameters).toStringList().join(QLatin1Char('\n'));
+        const auto known = wordIndex_.find(key);
+        if (known != wordIndex_.end()) return known->second;
+        platform::db::Recordset rs;
+        rs.open(probe.bound, *connection_, platform::db::CursorType::Static,
+                platform::db::LockType::ReadOnly, probe.parameters);
+        const bool there = !rs.eof() && rs.field(0).number() == 2;
+        wordIndex_.emplace(key, there);
+        return there;
     }
 
     std::shared_ptr<InstantChannel> channel_;
     std::unique_ptr<platform::db::Connection> connection_;
+    std::map<QString, bool> wordIndex_;
 };
 
 InstantSearch::InstantSearch(QObject* parent)
     : QObject(parent), channel_(std::make_shared<InstantChannel>()) {
-    qRegisterMetaType<RecordsetPtr>();
+    qRegisterMetaType<InstantPagePtr>();
 }
 
 InstantSearch::~InstantSearch() {
@@ -150,14 +202,14 @@ void InstantSearch::startThread() {
 }
 
 void InstantSearch::search(const std::shared_ptr<platform::db::Connection>& host,
-                           const PartyQuery& query) {
+                           const InstantStatements& statements) {
     if (!thread_) startThread();
     const quint64 sequence = ++sequence_;
     channel_->newest = sequence;
     channel_->cancelBefore(sequence);
     QMetaObject::invokeMethod(
         worker_,
-        [worker = worker_, request = InstantChannel::Request{sequence, host, query, hook_}] {
+        [worker = worker_, request = InstantChannel::Request{sequence, host, statements, hook_}] {
             worker->serve(request);
         },
         Qt::QueuedConnection);
@@ -192,10 +244,10 @@ void InstantSearch::setStatementHook(StatementHook hook) {
     hook_ = std::move(hook);
 }
 
-void InstantSearch::handOn(quint64 sequence, const RecordsetPtr& rows, const QString& failure) {
+void InstantSearch::handOn(quint64 sequence, const InstantPagePtr& page, const QString& failure) {
     if (sequence != sequence_) return;  // an answer older than the newest search
-    if (rows)
-        emit answered(rows);
+    if (page)
+        emit answered(page);
     else
         emit failed(failure);
 }

@@ -9,18 +9,21 @@
 // for the thread while a newer one comes never runs. The window's thread never waits for the
 // worker's.
 //
-// The answer is the worker's record set of the page, handed over whole: once open it holds its
-// rows alone and the worker never touches it again.
+// The answer is the worker's record sets of the page, handed over whole: once open they hold their
+// rows alone and the worker never touches them again.
 
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "selector/control/SearchQuery.h"
 
 #include <QObject>
+#include <QList>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QThread;
 
@@ -31,6 +34,30 @@ struct InstantChannel;
 
 using RecordsetPtr = std::shared_ptr<platform::db::Recordset>;
 
+// What one search while typing may run: the statements of the first page (InstantQuery.h), and on
+// SQLite the same through the table's word index, with the question whether that index is there
+// (asked once on the connection; its answer comes back with the page, so that later searches bring
+// the one page that serves).
+struct InstantStatements {
+    QList<PartyQuery> page;
+    QList<PartyQuery> indexedPage;
+    PartyQuery indexProbe;
+};
+
+// What a search while typing found: the record sets of its statements, open and handed over
+// whole, and the parties in the list's order, each a row of one of them (repeats left out).
+struct InstantPage {
+    struct Entry {
+        int set;           // in sets
+        qint32 bookmark;   // its row
+    };
+    std::vector<RecordsetPtr> sets;
+    std::vector<Entry> entries;  // at most the list's size
+    bool more = false;           // more parties match than the list shows
+    bool wordIndex = false;      // the probe found the word index
+};
+using InstantPagePtr = std::shared_ptr<InstantPage>;
+
 class InstantSearch : public QObject {
     Q_OBJECT
 public:
@@ -38,9 +65,10 @@ public:
     // Ends the thread (see stop).
     ~InstantSearch() override;
 
-    // Runs the query on the thread, over a connection opened like `host` when there is none yet;
+    // Runs the search on the thread, over a connection opened like `host` when there is none yet;
     // the search that runs now is cancelled and every earlier answer dropped.
-    void search(const std::shared_ptr<platform::db::Connection>& host, const PartyQuery& query);
+    void search(const std::shared_ptr<platform::db::Connection>& host,
+                const InstantStatements& statements);
     // Drops every answer to come and cancels the search that runs now.
     void drop();
     // Drops every answer, cancels the search that runs now and ends the thread, which closes its
@@ -57,15 +85,14 @@ public:
     void setStatementHook(StatementHook hook);
 
 signals:
-    // The answer to the newest search: its rows, open and at the first row (none when it found
-    // nothing).
-    void answered(brelux::RecordsetPtr rows);
+    // The answer to the newest search (no entries when it found nothing).
+    void answered(brelux::InstantPagePtr page);
     // The newest search failed; the description is the database's.
     void failed(const QString& description);
 
 private:
     void startThread();
-    void handOn(quint64 sequence, const RecordsetPtr& rows, const QString& failure);
+    void handOn(quint64 sequence, const InstantPagePtr& page, const QString& failure);
 
     QThread* thread_ = nullptr;
     InstantWorker* worker_ = nullptr;
@@ -76,4 +103,4 @@ private:
 
 }  // namespace brelux
 
-Q_DECLARE_METATYPE(brelux::RecordsetPtr)
+Q_DECLARE_METATYPE(brelux::InstantPagePtr)

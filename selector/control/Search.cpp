@@ -139,18 +139,19 @@ void ZiredBreluxPrivate::Pesquisa() {
 
     const PartyQuery query = searchQuery(modo, chave, tabela_, condicao_, dialectOf(*q->Conexao()));
     sql_ = query.text;
-    showMatches(query);
+    // Nothing found as typed: what the key means, once more.
+    showMatches(query, [&](platform::db::Recordset& registros) {
+        return openMeaningSearch(registros, modo, chave, tabela_, condicao_, *q->Conexao());
+    });
 }
 
-void ZiredBreluxPrivate::showMatches(const PartyQuery& query) {
+void ZiredBreluxPrivate::showMatches(
+    const PartyQuery& query, const std::function<bool(platform::db::Recordset&)>& whenNone) {
     platform::db::Recordset registros;
     bool oneParty = false;
     try {
         if (!AbreRegistros(registros, query.bound, *q->Conexao(), 1, query.parameters)) return;
-        // Nothing found as typed: what the key means, once more.
-        if (registros.eof() &&
-            !openMeaningSearch(registros, modo, chave, tabela_, condicao_, *q->Conexao()))
-            return;
+        if (registros.eof() && whenNone && !whenNone(registros)) return;
         if (!registros.eof()) {
             registros.moveFirst();
             contReg_ = 0;

@@ -35,6 +35,7 @@ namespace brelux {
 
 class InstantList;
 class InstantSearch;
+struct InstantPage;
 
 class ZiredBreluxPrivate {
 public:
@@ -77,8 +78,11 @@ public:
     int selectedMode() const;
     void showNotFound();
     // The search's steps from opening its query on: the count, nothing found, one party, or
-    // several listed in the results window and the one picked; then MudaCodigo.
-    void showMatches(const PartyQuery& query);
+    // several listed in the results window and the one picked; then MudaCodigo. When the query
+    // finds nothing, `whenNone` may open another into the record set (false: it failed and said
+    // so).
+    void showMatches(const PartyQuery& query,
+                     const std::function<bool(platform::db::Recordset&)>& whenNone = {});
     // The box of a search that failed (a failure other than nothing found).
     void showSearchFailure(const std::exception& failure);
     // lblNome, lblCidade and lblCNPJ from the current row; a null name or document throws.
@@ -129,11 +133,11 @@ public:
 
     // Search as the clerk types (Instant.cpp).
     void instantTextEdited(const QString& text);
-    void instantAnswered(const std::shared_ptr<platform::db::Recordset>& rows);
+    void instantAnswered(const std::shared_ptr<InstantPage>& page);
     void instantFailed(const QString& description);
     // Up, Down, Enter and Escape while the list shows; true when the key was the list's.
     bool instantKey(const QKeyEvent& key);
-    void instantPick(qint32 bookmark);
+    void instantPick(int entry);
     // "mais…": the search over every match of the key, as the mode's search shows its matches.
     void instantMore();
     void closeInstantList();
@@ -143,9 +147,11 @@ public:
     InstantSearch* instant_ = nullptr;
     InstantList* instantList_ = nullptr;
     // The page the list shows.
-    std::shared_ptr<platform::db::Recordset> listed_;
+    std::shared_ptr<InstantPage> listed_;
     // A failure of the search's own connection has been shown (until a search works again).
     bool instantReported_ = false;
+    // Whether the searches while typing ran through the SQLite word index, once known.
+    std::optional<bool> instantWordIndex_;
     // For tests: rewrites the statements of the searches while typing (InstantSearch.h).
     std::function<PartyQuery(const PartyQuery&, quint64)> instantHook_;
 

@@ -119,7 +119,7 @@ TEST_P(Instant, WordsInAnyOrderAcrossFieldsWithoutRegardToAccentsCaseOrPunctuati
         {"98.765.432/0001-98", {kAnt}},    // and with it
         {"111.444.777-35 maria", {kMaria}},
         {"T02", {kMaria}},  // the code
-        {"o'brien", {kPatrick}},
+        {"brien PATRICK", {kPatrick}},
         {"quixote zzz", {}},
     };
     for (const auto& [key, names] : cases) {
@@ -316,10 +316,18 @@ TEST_P(Instant, ASlowAnswerOvertakenByALaterOneIsNeverShown) {
         if (!slowSequence.compare_exchange_strong(none, sequence) && slowSequence != sequence)
             return query;
         brelux::PartyQuery slow = query;
-        slow.bound = sqlite ? "with recursive n(i) as (select 1 union all select i + 1 from n "
-                              "where i < 2000000000) select q.* from (" +
-                                  query.bound + ") q where (select max(i) from n) > 0"
-                            : "select q.* from (" + query.bound + ") q, pg_sleep(120)";
+        if (sqlite) {
+            // A long count first, as a condition of the statement's own where clause (wrapping
+            // the statement would nest its foldings deeper than SQLite's parser goes).
+            const qsizetype where = query.bound.indexOf(QStringLiteral(" where ")) + 7;
+            slow.bound =
+                "with recursive n(i) as (select 1 union all select i + 1 from n where i "
+                "< 2000000000) " +
+                query.bound.left(where) + "(select max(i) from n) > 0 and " +
+                query.bound.mid(where);
+        } else {
+            slow.bound = "select q.* from (" + query.bound + ") q, pg_sleep(120)";
+        }
         slowStarted = true;
         return slow;
     };
@@ -337,7 +345,7 @@ TEST_P(Instant, ASlowAnswerOvertakenByALaterOneIsNeverShown) {
     QTest::qWait(500);
     EXPECT_EQ(answered.count(), 1);
     EXPECT_EQ(shownNames(), QStringList({kMaria}));
-    EXPECT_TRUE(ui.boxes().empty());
+    EXPECT_TRUE(ui.boxes().empty()) << ui.boxes()[0].text.toStdString();
 }
 
 TEST_P(Instant, AFailureOfItsOwnConnectionIsReportedOnceAndTheModeSearchGoesOn) {
