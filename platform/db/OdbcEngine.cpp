@@ -565,9 +565,15 @@ private:
         const std::chrono::milliseconds bound(timeoutSeconds_ > 0 ? timeoutSeconds_ * 1000 : -1);
         if (!link_->runWithin(guarded, bound)) {
             Link::cancel(link_);
-            if (!link_->waitUntil(Clock::now() + kCancelGrace)) {
-                const QString what = QStringLiteral("O servidor não respondeu ao comando em %1 s")
-                                         .arg(timeoutSeconds_);
+            const QString what = QStringLiteral("O servidor não respondeu ao comando em %1 s")
+                                     .arg(timeoutSeconds_);
+            if (link_->waitUntil(Clock::now() + kCancelGrace)) {
+                // The driver answered the cancel: whatever it reports of the statement it gave
+                // up (often nothing at all), the command failed for want of an answer in time.
+                if (*failure && (*failure)->number() != errors::ConnectionLost)
+                    *failure = Error(errors::CommandTimeout,
+                                     what + QStringLiteral("; o comando foi cancelado."));
+            } else {
                 lost_ = Error(errors::ConnectionLost,
                               what + QStringLiteral(" nem ao pedido de cancelamento; a conexão foi "
                                                     "encerrada."));
