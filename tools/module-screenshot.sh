@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Pictures of the registrations module on the demo suite under Xvfb, driven from the keyboard:
-# the results window of a name search, and the module showing the party picked from it.
-# Usage: tools/module-screenshot.sh [results.png] [module.png] [build folder]
+# the list of parties under the key box while a name is typed, the results window of a name
+# search, and the module showing the party picked from it.
+# Usage: tools/module-screenshot.sh [results.png] [module.png] [build folder] [list.png]
 # (build first: ./run.sh, or cmake --build <build> --target demosuite). With twm and the X core
 # fonts (packages twm, xfonts-base) the windows get title bars.
 set -euo pipefail
@@ -9,6 +10,7 @@ cd "$(dirname "$0")/.."
 results=$(realpath -m "${1:-build/results.png}")
 module=$(realpath -m "${2:-build/module.png}")
 build=${3:-build/release}
+list=$(realpath -m "${4:-build/list.png}")
 program=$(realpath "$build/demo-suite/cadastros/qvcadastros.exe")
 for tool in xvfb-run xdotool import; do
   command -v "$tool" >/dev/null || { echo "$tool is missing (xvfb, xdotool, imagemagick)" >&2; exit 1; }
@@ -30,6 +32,12 @@ XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" \
     window=$(timeout 60 xdotool search --sync --name "Clientes/Fornecedores" | head -n 1)
     xdotool windowmove "$window" 20 40; sleep 1
     xdotool mousemove 400 300 windowfocus --sync "$window"
+    # A name typed: the list under the key box; the first entry chosen with Down; Escape closes
+    # the list, and the key is cleared.
+    xdotool type --delay 120 "jose silva"; sleep 1.5
+    xdotool key Down; sleep 0.5
+    import -window root "$5"
+    xdotool key Escape ctrl+a BackSpace; sleep 0.3
     # Mode 2-Nome, key silva, Enter: the results window.
     xdotool key shift+Tab Down Return; sleep 0.3
     xdotool type --delay 30 "silva"; xdotool key Return
@@ -38,9 +46,9 @@ XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" \
     xdotool mousemove 500 400 windowfocus --sync "$busca"; xdotool key Down Down; sleep 0.5
     import -window root "$2"
     xdotool key Return; sleep 1
-    import -window root "$3"' sh "$program" "$results" "$module" "$PWD/tools/twmrc"
+    import -window root "$3"' sh "$program" "$results" "$module" "$PWD/tools/twmrc" "$list"
 # The pictures without the empty screen around the windows.
-for picture in "$results" "$module"; do
+for picture in "$results" "$module" "$list"; do
   convert "$picture" -trim +repage "$picture"
 done
-echo "$results $module"
+echo "$results $module $list"

@@ -189,6 +189,7 @@ void ConnectionPrivate::openWith(std::shared_ptr<const Opening> next) {
     }
     const std::lock_guard lock(mutex);
     engine = std::move(fresh);
+    owner = std::this_thread::get_id();
     provider = next->settings.provider;
     opening = std::move(next);
     brokenTransaction = false;
@@ -206,6 +207,8 @@ void ConnectionPrivate::requireOpen() const {
     if (!engine)
         throw Error(errors::ObjectClosed,
                     QStringLiteral("A operação não é permitida com a conexão fechada."));
+    Q_ASSERT_X(owner == std::this_thread::get_id(), "platform::db::Connection",
+               "a command on a connection from a thread other than its owner thread");
 }
 
 void ConnectionPrivate::rethrowMasked(const Error& e) const {

@@ -18,7 +18,8 @@
 // masked as ****); this layer writes no log.
 //
 // Thread: a connection belongs to the thread that opens it: it and its record sets are used on
-// that thread only; cancel() and openLike() are the exceptions their comments name.
+// that thread only; cancel() and openLike() are the exceptions their comments name. A debug build
+// stops with an assertion when another thread runs a command on it.
 //
 // A lost link (the server went away, or stopped answering) fails the command that met the loss
 // with -2146824579; the next command opens the link again with the same settings (through the

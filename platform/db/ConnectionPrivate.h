@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <mutex>
+#include <thread>
 
 namespace platform::db {
 
@@ -48,6 +49,8 @@ public:
     std::mutex mutex;
     std::shared_ptr<const Opening> opening;
     std::unique_ptr<detail::Engine> engine;
+    // The thread that opened the connection, the only one that may run its commands.
+    std::thread::id owner;
     // The link was lost while a transaction was open: its commands fail until it is ended.
     bool brokenTransaction = false;
 

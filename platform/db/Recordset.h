@@ -4,7 +4,8 @@
 // position. Fields are found by name without regard to letter case and read as text, number or
 // boolean, with null. Every failure raises Error (see Error.h).
 //
-// Thread: a record set is used on the thread of the connection it opened over.
+// Thread: a record set opens on the thread of its connection; once open it holds its rows alone,
+// so another thread may take it over and use it from then on.
 
 #include "platform/Export.h"
 #include "platform/db/Connection.h"

@@ -229,14 +229,20 @@ private:
 
 }  // namespace
 
+std::optional<PartyQuery> meaningComparison(const QString& chave, const MeaningField& field,
+                                            const MeaningTarget& target) {
+    if (target.dialect == SqlDialect::Other) return std::nullopt;
+    QueryText one;
+    if (!MeaningBuilder(one, target).appendField(chave, field)) return std::nullopt;
+    return one.q;
+}
+
 std::optional<PartyQuery> meaningQuery(const QString& chave, const QList<MeaningField>& fields,
                                        const MeaningTarget& target, const QString& orderBy) {
     if (target.dialect == SqlDialect::Other) return std::nullopt;
     std::vector<PartyQuery> compared;
-    for (const MeaningField& field : fields) {
-        QueryText one;
-        if (MeaningBuilder(one, target).appendField(chave, field)) compared.push_back(one.q);
-    }
+    for (const MeaningField& field : fields)
+        if (const auto one = meaningComparison(chave, field, target)) compared.push_back(*one);
     if (compared.empty()) return std::nullopt;
 
     QueryText b;
@@ -269,18 +275,28 @@ QString meaningOrder(const QString& modo) {
     return {};
 }
 
-bool hasWordIndex(platform::db::Connection& conexao, const QString& tabela) {
-    if (dialectOf(conexao) != SqlDialect::SQLite) return false;
+PartyQuery wordIndexProbe(const QString& tabela) {
     const QString table = QualificaTabela(tabela).trimmed();
     const qsizetype dot = table.lastIndexOf(QLatin1Char('.'));
     const QString catalog = dot < 0 ? QStringLiteral("sqlite_master")
                                     : table.left(dot) + QStringLiteral(".sqlite_master");
+    QueryText b;
+    b.append(QStringLiteral("select count(*) from ") + catalog +
+             QStringLiteral(" where type = 'table' and name in ("));
+    b.appendValue(wordIndexTable(table.mid(dot + 1)));
+    b.append(QStringLiteral(", "));
+    b.appendValue(wordIndexCodes(table.mid(dot + 1)));
+    b.append(QStringLiteral(")"));
+    return b.q;
+}
+
+bool hasWordIndex(platform::db::Connection& conexao, const QString& tabela) {
+    if (dialectOf(conexao) != SqlDialect::SQLite) return false;
+    const PartyQuery probe = wordIndexProbe(tabela);
     try {
         platform::db::Recordset rs;
-        rs.open(QStringLiteral("select count(*) from ") + catalog +
-                    QStringLiteral(" where type = 'table' and name in (?, ?)"),
-                conexao, platform::db::CursorType::Static, platform::db::LockType::ReadOnly,
-                {wordIndexTable(table.mid(dot + 1)), wordIndexCodes(table.mid(dot + 1))});
+        rs.open(probe.bound, conexao, platform::db::CursorType::Static,
+                platform::db::LockType::ReadOnly, probe.parameters);
         return !rs.eof() && rs.field(0).number() == 2;
     } catch (const std::exception&) {
         return false;

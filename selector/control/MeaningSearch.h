@@ -63,6 +63,12 @@ inline constexpr int kMaxMeaningWords = 64;
 std::optional<PartyQuery> meaningQuery(const QString& chave, const QList<MeaningField>& fields,
                                        const MeaningTarget& target, const QString& orderBy = {});
 
+// One field's comparison with what the key means, in parentheses, for a caller that joins
+// comparisons its own way (the search while typing); none when the key means nothing for the
+// field or the dialect is Other.
+std::optional<PartyQuery> meaningComparison(const QString& chave, const MeaningField& field,
+                                            const MeaningTarget& target);
+
 // The fields and the order of a mode of the selector's list (none for a card operator's mode or
 // "6-Sem Cadastro").
 QList<MeaningField> meaningFields(const QString& modo);
@@ -71,6 +77,9 @@ QString meaningOrder(const QString& modo);
 // Whether the SQLite word index of the table is there, asked of the connection (false on any
 // failure and on any other engine).
 bool hasWordIndex(platform::db::Connection& conexao, const QString& tabela);
+// The question hasWordIndex asks (one row, one number: 2 when the index is there), built here
+// for a connection that another thread asks it on.
+PartyQuery wordIndexProbe(const QString& tabela);
 
 // After the mode's own query found nothing: opens the search by meaning into the record set
 // through AbreRegistros (which reports a failure and returns false). True, with the record set

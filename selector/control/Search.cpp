@@ -107,6 +107,14 @@ void ZiredBreluxPrivate::showNotFound() {
     tdbChave_->setFocus(Qt::OtherFocusReason);
 }
 
+void ZiredBreluxPrivate::showSearchFailure(const std::exception& failure) {
+    const auto* db = dynamic_cast<const platform::db::Error*>(&failure);
+    ui().message(QStringLiteral("Não foi possível realizar a pesquisa.\n\r") +
+                     (db ? db->description() : QString::fromLocal8Bit(failure.what())),
+                 platform::BoxIcon::Stop, platform::BoxButtons::Ok,
+                 QStringLiteral("Procura de ") + fraResultado_->title());
+}
+
 void ZiredBreluxPrivate::Pesquisa() {
     // A box or window of this search takes the focus from the key box; that is no new search.
     if (searching_) return;
@@ -131,14 +139,19 @@ void ZiredBreluxPrivate::Pesquisa() {
 
     const PartyQuery query = searchQuery(modo, chave, tabela_, condicao_, dialectOf(*q->Conexao()));
     sql_ = query.text;
+    // Nothing found as typed: what the key means, once more.
+    showMatches(query, [&](platform::db::Recordset& registros) {
+        return openMeaningSearch(registros, modo, chave, tabela_, condicao_, *q->Conexao());
+    });
+}
+
+void ZiredBreluxPrivate::showMatches(
+    const PartyQuery& query, const std::function<bool(platform::db::Recordset&)>& whenNone) {
     platform::db::Recordset registros;
     bool oneParty = false;
     try {
         if (!AbreRegistros(registros, query.bound, *q->Conexao(), 1, query.parameters)) return;
-        // Nothing found as typed: what the key means, once more.
-        if (registros.eof() &&
-            !openMeaningSearch(registros, modo, chave, tabela_, condicao_, *q->Conexao()))
-            return;
+        if (registros.eof() && whenNone && !whenNone(registros)) return;
         if (!registros.eof()) {
             registros.moveFirst();
             contReg_ = 0;
@@ -167,11 +180,7 @@ void ZiredBreluxPrivate::Pesquisa() {
         if (oneParty) {
             showNotFound();
         } else {
-            const auto* db = dynamic_cast<const platform::db::Error*>(&e);
-            ui().message(QStringLiteral("Não foi possível realizar a pesquisa.\n\r") +
-                             (db ? db->description() : QString::fromLocal8Bit(e.what())),
-                         platform::BoxIcon::Stop, platform::BoxButtons::Ok,
-                         QStringLiteral("Procura de ") + fraResultado_->title());
+            showSearchFailure(e);
         }
     }
     if (registros.state() == platform::db::State::Open) registros.close();

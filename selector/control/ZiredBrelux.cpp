@@ -63,7 +63,9 @@ ZiredBrelux::ZiredBrelux(QWidget* parent)
     d->applyBackColor();
 }
 
-ZiredBrelux::~ZiredBrelux() = default;
+ZiredBrelux::~ZiredBrelux() {
+    d->stopInstant();
+}
 
 void ZiredBreluxPrivate::buildParts() {
     // The layout's lengths were made for a small, narrow face (8 points): a semi-condensed 8 points
@@ -143,6 +145,8 @@ void ZiredBreluxPrivate::buildParts() {
     tdbChave_->installEventFilter(q);
     cmbModo_->installEventFilter(q);
     QObject::connect(tdbChave_, &QLineEdit::textChanged, q, [this] { found_ = false; });
+    QObject::connect(tdbChave_, &QLineEdit::textEdited, q,
+                     [this](const QString& text) { instantTextEdited(text); });
     QObject::connect(cmbModo_, &QComboBox::activated, q, [this] { cmbModo_Click(); });
 
     q->resize(q->sizeHint());
@@ -263,6 +267,7 @@ ConnectionPtr ZiredBrelux::Conexao() {
 }
 
 void ZiredBrelux::setConexao(ConnectionPtr value) {
+    d->stopInstant();  // the searches while typing open their connection like the new one
     d->conexao_ = std::move(value);
     d->announce(QStringLiteral("Conexao"));
     if (!d->loading_) d->MontaModos();
@@ -332,6 +337,16 @@ void ZiredBrelux::setBackColor(quint32 value) {
     d->backColor_ = value;
     d->applyBackColor();
     d->announce(QStringLiteral("BackColor"));
+}
+
+bool ZiredBrelux::instantSearch() const {
+    return d->instantSearch_;
+}
+
+void ZiredBrelux::setInstantSearch(bool on) {
+    d->instantSearch_ = on;
+    if (!on) d->stopInstant();
+    d->announce(QStringLiteral("instantSearch"));
 }
 
 bool ZiredBrelux::designMode() const {
@@ -495,6 +510,12 @@ const std::vector<ZiredBreluxPrivate::SavedProperty>& ZiredBreluxPrivate::savedP
          [](Z& z, const QVariant& v) { z.cartao_ = v.toBool(); }},
         {"MostraCartao", false, false, [](Z& z) -> QVariant { return z.mostraCartao_; },
          [](Z& z, const QVariant& v) { z.mostraCartao_ = v.toBool(); }},
+        // One more after the 28: a design saved without it reads as off.
+        {"instantSearch", false, false, [](Z& z) -> QVariant { return z.instantSearch_; },
+         [](Z& z, const QVariant& v) {
+             z.instantSearch_ = v.toBool();
+             if (!z.instantSearch_) z.stopInstant();
+         }},
     };
     return table;
 }
@@ -537,6 +558,7 @@ bool ZiredBrelux::eventFilter(QObject* watched, QEvent* event) {
                 d->tdbChave_GotFocus();
                 break;
             case QEvent::FocusOut: {
+                d->closeInstantList();
                 // Another window coming up (a box, the results window) is no leaving of the box;
                 // nor is the focus moving to the control's own mode list: the clerk is changing
                 // the mode, and the search waits for Enter or for leaving to anything else. (The
@@ -549,7 +571,9 @@ bool ZiredBrelux::eventFilter(QObject* watched, QEvent* event) {
             }
             case QEvent::KeyPress: {
                 const auto* key = static_cast<QKeyEvent*>(event);
+                if (d->instantKey(*key)) return true;
                 if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                    d->closeInstantList();
                     d->tdbChave_Enter();
                     return true;
                 }
@@ -562,6 +586,11 @@ bool ZiredBrelux::eventFilter(QObject* watched, QEvent* event) {
             default:
                 break;
         }
+    } else if (watched == window() && watched != this) {
+        // The list under the key box does not follow its window.
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+            event->type() == QEvent::Hide)
+            d->closeInstantList();
     } else if (watched == d->cmbModo_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

@@ -73,6 +73,8 @@ class BRELUX_EXPORT ZiredBrelux : public QWidget {
     Q_PROPERTY(bool Cartao READ Cartao WRITE setCartao)
     Q_PROPERTY(bool MostraCartao READ MostraCartao WRITE setMostraCartao)
     Q_PROPERTY(quint32 BackColor READ BackColor WRITE setBackColor)
+    // Beyond the 28: search as the clerk types (off by default).
+    Q_PROPERTY(bool instantSearch READ instantSearch WRITE setInstantSearch)
 
 public:
     // The design texts of a control newly placed in a design (initProperties). A control created
@@ -155,6 +157,17 @@ public:
     // An OLE colour: 0x00BBGGRR, or 0x800000nn for the system colour nn.
     quint32 BackColor() const;
     void setBackColor(quint32 value);
+
+    // Search as the clerk types, off by default. While on, every change of the key box's text
+    // typed by the clerk looks the key up at once over code, name, alias, document and phone, on a
+    // thread and a connection of the control's own (opened like Conexao's on first use), and a
+    // list under the key box shows the best few parties: Up and Down move in it, Enter or a click
+    // picks (shown and announced as a pick in the results window is), Escape closes it, and its
+    // last entry "mais…" opens the results window over every match. Enter with the list closed,
+    // and leaving the key box, search by the selected mode as always. Saved as one more key,
+    // "instantSearch", after the 28.
+    bool instantSearch() const;
+    void setInstantSearch(bool on);
 
     // The host's ambient mode, per control: true inside a form designer (the designer plugin sets
     // it). setContReg takes its error number from it; setDocto only shows the value there, since

@@ -4,17 +4,21 @@
 // ZiredBrelux.h, so members come and go here without touching the library's ABI. The tests, which
 // link the library's static parts, read the state of a search here.
 
+#include "selector/control/SearchQuery.h"
 #include "selector/control/ZiredBrelux.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class QComboBox;
+class QKeyEvent;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -28,6 +32,10 @@ class Recordset;
 }  // namespace platform
 
 namespace brelux {
+
+class InstantList;
+class InstantSearch;
+struct InstantPage;
 
 class ZiredBreluxPrivate {
 public:
@@ -69,6 +77,14 @@ public:
     // The selected item's mode number, or 0.
     int selectedMode() const;
     void showNotFound();
+    // The search's steps from opening its query on: the count, nothing found, one party, or
+    // several listed in the results window and the one picked; then MudaCodigo. When the query
+    // finds nothing, `whenNone` may open another into the record set (false: it failed and said
+    // so).
+    void showMatches(const PartyQuery& query,
+                     const std::function<bool(platform::db::Recordset&)>& whenNone = {});
+    // The box of a search that failed (a failure other than nothing found).
+    void showSearchFailure(const std::exception& failure);
     // lblNome, lblCidade and lblCNPJ from the current row; a null name or document throws.
     void fillLabels(const platform::db::Recordset& registros);
 
@@ -114,6 +130,30 @@ public:
     std::map<int, QString> tabelaModos_;  // TabelaModos: mode number -> label
     QStringList listaModos_;              // ListaModos
     qint16 proximoModo_ = 0;
+
+    // Search as the clerk types (Instant.cpp).
+    void instantTextEdited(const QString& text);
+    void instantAnswered(const std::shared_ptr<InstantPage>& page);
+    void instantFailed(const QString& description);
+    // Up, Down, Enter and Escape while the list shows; true when the key was the list's.
+    bool instantKey(const QKeyEvent& key);
+    void instantPick(int entry);
+    // "mais…": the search over every match of the key, as the mode's search shows its matches.
+    void instantMore();
+    void closeInstantList();
+    void stopInstant();
+
+    bool instantSearch_ = false;
+    InstantSearch* instant_ = nullptr;
+    InstantList* instantList_ = nullptr;
+    // The page the list shows.
+    std::shared_ptr<InstantPage> listed_;
+    // A failure of the search's own connection has been shown (until a search works again).
+    bool instantReported_ = false;
+    // Whether the searches while typing ran through the SQLite word index, once known.
+    std::optional<bool> instantWordIndex_;
+    // For tests: rewrites the statements of the searches while typing (InstantSearch.h).
+    std::function<PartyQuery(const PartyQuery&, quint64)> instantHook_;
 
     bool designMode_ = false;
     bool loading_ = false;

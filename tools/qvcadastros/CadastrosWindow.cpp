@@ -14,10 +14,9 @@
 namespace {
 
 // What the program reads, in the order the panel shows it.
-const char* const kReadProperties[] = {"Nome",       "Docto",      "ContReg",  "Aux_Nome",
-                                       "Aux_CNPJ",   "Aux_InsEst", "Aux_Ender", "Aux_Bairro",
-                                       "Aux_Cidade", "Aux_UF",     "Aux_Fone", "Aux_Cep",
-                                       "URL"};
+const char* const kReadProperties[] = {
+    "Nome",       "Docto",      "ContReg", "Aux_Nome", "Aux_CNPJ", "Aux_InsEst", "Aux_Ender",
+    "Aux_Bairro", "Aux_Cidade", "Aux_UF",  "Aux_Fone", "Aux_Cep",  "URL"};
 
 }  // namespace
 
@@ -33,6 +32,8 @@ CadastrosWindow::CadastrosWindow(brelux::ConnectionPtr connection, const QString
     selector_->setTabela(QStringLiteral("clifor"));
     selector_->setSemCadastro(true);
     selector_->setMostraCartao(true);
+    // The list of parties while the clerk types (a thread and a connection of the selector's own).
+    selector_->setInstantSearch(true);
     selector_->setConexao(std::move(connection));  // builds the mode list from the parameters
     selector_->setNome(QString());
     selector_->setDocto(QString());

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace platform::db;
 
 namespace {
@@ -73,6 +75,29 @@ TEST(Connection, EachConnectionOwnsItsHandle) {
     a.open();
     Recordset rs;
     rs.open("t", a);
+    EXPECT_EQ(rs.recordCount(), 1);
+}
+
+// A connection is the thread's that opened it: in a debug build a command from another thread
+// stops the program (the searches of the selector's worker run under this check). openLike gives
+// the other thread a connection of its own to the same database.
+TEST(ConnectionDeathTest, ACommandFromAnotherThreadStopsADebugBuild) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QTemporaryDir dir;
+    const QString cs = "Data Source=" + dir.path() + "/a.db";
+    testing_support::writeBytes(dir.path() + "/a.db", {});
+    Connection a;
+    a.open(cs);
+    EXPECT_DEBUG_DEATH(std::thread([&] { a.execute("CREATE TABLE t (x INTEGER)"); }).join(),
+                       "owner thread");
+    std::thread([&] {
+        Connection b;
+        b.openLike(a);
+        b.execute("CREATE TABLE u (x INTEGER)");
+        b.execute("INSERT INTO u VALUES (1)");
+    }).join();
+    Recordset rs;
+    rs.open("u", a);
     EXPECT_EQ(rs.recordCount(), 1);
 }
 

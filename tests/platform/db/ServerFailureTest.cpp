@@ -13,15 +13,18 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <thread>
+#include <utility>
 
 using namespace platform::db;
 using testing_support::PrivateServer;
@@ -346,20 +349,37 @@ TEST(ServerFailover, PrimaryStoppedStandbyPromotedTheNextCommandWorks) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
 
-    // One connection is running a command when the primary stops; another is idle.
-    Connection busy;
-    busy.open(pair.connectionString());
+    // One connection is running a command when the primary stops; another is idle. The busy one
+    // lives on a thread of its own, as a connection is used on the thread that opened it.
     Failure inFlight;
-    std::thread running(
-        [&] { inFlight = failureOf([&] { busy.execute("SELECT pg_sleep(30)"); }); });
+    Failure next;
+    std::promise<void> failed, promoted, inserted;
+    std::thread running([&] {
+        Connection busy;
+        busy.open(pair.connectionString());
+        inFlight = failureOf([&] { busy.execute("SELECT pg_sleep(30)"); });
+        failed.set_value();
+        promoted.get_future().wait();
+        next = failureOf([&] { busy.execute("INSERT INTO failover VALUES (3)"); });
+        inserted.set_value();
+    });
+    bool released = false;
+    const auto release = [&] {
+        if (!std::exchange(released, true)) promoted.set_value();
+    };
+    const auto joined = qScopeGuard([&] {
+        release();
+        running.join();
+    });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_TRUE(pair.stopPrimary());
-    running.join();
+    failed.get_future().wait();
     EXPECT_EQ(inFlight.number, errors::ConnectionLost) << inFlight.description.toStdString();
     ASSERT_TRUE(pair.promote());
     const Failure idle = failureOf([&] { cn.execute("INSERT INTO failover VALUES (2)"); });
     EXPECT_EQ(idle.number, 0) << idle.description.toStdString();
-    const Failure next = failureOf([&] { busy.execute("INSERT INTO failover VALUES (3)"); });
+    release();
+    inserted.get_future().wait();
     EXPECT_EQ(next.number, 0) << next.description.toStdString();
     EXPECT_LT(next.ms, kConnectBoundMs);
     EXPECT_EQ(valueOf(cn, "SELECT inet_server_port()"), QString::number(pair.standby));

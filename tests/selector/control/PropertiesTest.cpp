@@ -121,11 +121,13 @@ TEST_F(Properties, IdentityAsClassInformationAndDispatchIdentifiers) {
     EXPECT_STREQ(brelux::kIdentity.programmaticName, "Brelux.ZiredBrelux");
     EXPECT_STREQ(brelux::kIdentity.libraryId, "{58F785CE-CED1-11D5-A532-000021216C9D}");
 
-    // The Qt properties come in interface order after QWidget's, with the table's names.
+    // The Qt properties come in interface order after QWidget's, with the table's names; the one
+    // beyond the interface, instantSearch, after them.
     const int first = QWidget::staticMetaObject.propertyCount();
-    ASSERT_EQ(meta->propertyCount() - first, brelux::kPropertyCount);
+    ASSERT_EQ(meta->propertyCount() - first, brelux::kPropertyCount + 1);
     for (int n = 1; n <= brelux::kPropertyCount; ++n)
         EXPECT_STREQ(meta->property(first + n - 1).name(), brelux::kProperties[n - 1].name);
+    EXPECT_STREQ(meta->property(first + brelux::kPropertyCount).name(), "instantSearch");
     EXPECT_EQ(brelux::kProperties.front().dispatchId, 0x6803001B);
     EXPECT_EQ(brelux::kProperties.back().dispatchId, 0x68030000);
     EXPECT_STREQ(brelux::eventByDispatchId(2)->name, "MudaCodigo");
@@ -205,6 +207,7 @@ TEST_F(Properties, KeysOrderAndDefaultsOfReadingAndWriting) {
         {"URL", noText},
         {"Cartao", false},
         {"MostraCartao", false},
+        {"instantSearch", false},  // one more, after the 28
     };
     RecordingBag bag;
     control->writeProperties(bag);
@@ -352,6 +355,31 @@ TEST_F(Properties, TheHostsOpenConnectionIsWrittenAsAnEmptyText) {
     // Reading a saved design leaves the host's open connection as it is.
     control->readProperties(brelux::MapPropertyBag({{"Conex", "Provider=SQLite;Data Source=y"}}));
     EXPECT_EQ(cn->state(), platform::db::State::Open);
+}
+
+// Search as the clerk types: off unless asked for, saved as one more key after the 28.
+TEST_F(Properties, InstantSearchIsOneMoreKeyAndADesignWithoutItReadsAsOff) {
+    EXPECT_FALSE(control->instantSearch());
+    QSignalSpy announced(control, &ZiredBrelux::propertyChanged);
+    control->setInstantSearch(true);
+    ASSERT_EQ(announced.count(), 1);
+    EXPECT_EQ(announced[0][0].toString(), "instantSearch");
+
+    QTemporaryDir dir;
+    QSettings settings(dir.path() + "/form.ini", QSettings::IniFormat);
+    brelux::SettingsPropertyBag bag(settings, "ZiredBrelux1");
+    control->writeProperties(bag);
+    settings.sync();
+    EXPECT_EQ(settings.value("ZiredBrelux1/instantSearch").toString(), "true");
+    ZiredBrelux fresh(&host);
+    fresh.readProperties(bag);
+    EXPECT_TRUE(fresh.instantSearch());
+    fresh.readProperties(brelux::MapPropertyBag({{"Nome", "X"}}));
+    EXPECT_FALSE(fresh.instantSearch());
+
+    control->setInstantSearch(false);
+    control->writeProperties(bag);
+    EXPECT_FALSE(settings.contains("ZiredBrelux1/instantSearch"));
 }
 
 // Every property through an INI file and back into a fresh control.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The registrations module as a real process on the demo suite, on a virtual X server, driven from
 # the keyboard as a person would: with a signed-in user it opens, shows the owner of a document,
-# a party picked among several found by name, and parties found by what the key means (a phone
-# typed as digits, an alias without its accent); without one it refuses.
+# a party picked among several found by name, parties found by what the key means (a phone typed
+# as digits, an alias without its accent) and a party picked from the list under the key box while
+# typing; without one it refuses.
 # The user is published by the launcher's own code (qv-publish-user).
 # Usage: ModuleProcessTest.sh CMAKE MAKESUITE LAUNCHER SAMPLEMODULE DEMODB CADASTROS PUBLISH
 set -euo pipefail
@@ -105,4 +106,13 @@ drive_module "$out" '
 expect_line "$out" "MudaCodigo: $byphone"
 expect_line "$out" "MudaCodigo: $byalias"
 echo "by meaning: phone 11987654321 -> $byphone; alias tonhao -> $byalias"
+# 4. The list under the key box while typing: a document typed without its punctuation, its
+#    party, the first entry, picked with Down and Enter.
+out=$work/list.out
+drive_module "$out" '
+  xdotool type --delay 30 "12345678909"; sleep 1.5
+  xdotool key Down Return
+  until_events 1'
+expect_line "$out" "MudaCodigo: $owner (123.456.789-09)"
+echo "the list while typing: 12345678909 -> $owner"
 echo "1 passed, 0 failed"
