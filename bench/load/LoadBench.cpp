@@ -120,7 +120,7 @@ const std::vector<OperationKind> kOperationKinds = {
          for (int length : {12, 15, 18, 21}) {
              const QString key = name.left(length).trimmed();
              if (!burst.empty() && key.size() < length) break;
-             burst.push_back(partySearch(brelux::kModoNome, key, "cf_nome",
+             burst.push_back(partySearch(brelux::kModeName, key, "cf_nome",
                                          [key, want = enabled(party) ? code(party) : QString()](
                                              const QStringList& names, const QStringList& codes) {
                                              for (const QString& n : names)
@@ -135,7 +135,7 @@ const std::vector<OperationKind> kOperationKinds = {
          const QVariantList party = demodb::party(pickParty(rng, parties));
          const QString want = enabled(party) ? code(party) : QString();
          return std::vector<Operation>{
-             partySearch(brelux::kModoDocto, party[4].toString(), "cf_docto",
+             partySearch(brelux::kModeDocument, party[4].toString(), "cf_docto",
                          [want](const QStringList&, const QStringList& codes) {
                              return want.isEmpty() ? codes.isEmpty() : codes == QStringList{want};
                          })};
@@ -147,7 +147,7 @@ const std::vector<OperationKind> kOperationKinds = {
          while (!party[5].isValid());
          const QString phone = party[5].toString();
          return std::vector<Operation>{
-             partySearch(brelux::kModoFone, phone, "cf_fone",
+             partySearch(brelux::kModePhone, phone, "cf_fone",
                          [phone, want = enabled(party) ? code(party) : QString()](
                              const QStringList& phones, const QStringList& codes) {
                              for (const QString& p : phones)

@@ -84,7 +84,7 @@ bool AbreRegistros(platform::db::Recordset& registros, const QString& sql,
     return false;
 }
 
-const QStringList& estados() {
+const QStringList& stateCodes() {
     static const QStringList codes = {
         QStringLiteral("AC"), QStringLiteral("AL"), QStringLiteral("AM"), QStringLiteral("AP"),
         QStringLiteral("BA"), QStringLiteral("CE"), QStringLiteral("DF"), QStringLiteral("ES"),
@@ -97,7 +97,7 @@ const QStringList& estados() {
 }
 
 qint16 IndiceUF(const QString& uf) {
-    const qsizetype position = estados().indexOf(uf);
+    const qsizetype position = stateCodes().indexOf(uf);
     return static_cast<qint16>(position);
 }
 
