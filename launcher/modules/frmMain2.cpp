@@ -157,17 +157,28 @@ void frmMain2::jbbBotoes_ItemClick(int /*index*/, const QString& caption) {
     // No module starts before the marker is written, however the events were ordered.
     markRunningOnce();
     try {
-        MostraFinanceiro(caption == u"Financeiro");
-        if (const MenuEntry* module = moduleByCaption(caption)) {
-            IniciaModulo(ctx_, *this, *module);
-        } else if (caption == u"Suporte Técnico") {
-            openers_.support(this);
-        } else if (caption == u"Login") {
-            Login();
-        } else if (caption == u"Sair") {
-            close();
-        } else if (caption == u"Configurar Dodev Azezev") {
-            openers_.updateConfig(this);
+        // The entry of that caption in the menu table; any other caption only hides the panel.
+        const MenuEntry* entry = barEntryByCaption(caption);
+        MostraFinanceiro(entry && entry->action == MenuAction::ShowFinancial);
+        if (!entry) return;
+        switch (entry->action) {
+            case MenuAction::StartModule:
+                IniciaModulo(ctx_, *this, *entry);
+                break;
+            case MenuAction::ShowFinancial:
+                break;
+            case MenuAction::Support:
+                openers_.support(this);
+                break;
+            case MenuAction::SignIn:
+                Login();
+                break;
+            case MenuAction::Quit:
+                close();
+                break;
+            case MenuAction::UpdateConfig:
+                openers_.updateConfig(this);
+                break;
         }
     } catch (...) {
         ctx_.ui.message(kModuloNaoEncontrado.toString());
