@@ -82,26 +82,26 @@ void clearPublication(platform::SettingsStore& store,
 
 // ---- the configuration file ----
 
+// Database kinds of the key "Banco" (compared exactly, letter case included). The key named as
+// the kind holds the kind's connection string, or its first part: "Access" the whole string,
+// "SQLServer" the text before the server name, "Oracle" the text before the password; any other
+// kind's key holds the whole string.
+namespace banco {
+inline constexpr QLatin1String Access{"Access"};
+inline constexpr QLatin1String SQLServer{"SQLServer"};
+inline constexpr QLatin1String Oracle{"Oracle"};
+}  // namespace banco
+
 namespace config {
 inline constexpr QLatin1String Conexao{"Conexao"};
-inline constexpr QLatin1String Banco{"Banco"};            // database kind
-inline constexpr QLatin1String Access{"Access"};          // connection string of the kind Access
-inline constexpr QLatin1String SQLServer{"SQLServer"};    // text before the server name
+inline constexpr QLatin1String Banco{"Banco"};            // database kind (banco), and its key
 inline constexpr QLatin1String SQLServer1{"SQLServer1"};  // text after the server name
-inline constexpr QLatin1String Oracle{"Oracle"};          // text before the password
 inline constexpr QLatin1String Oracle1{"Oracle1"};        // between password and user name
 inline constexpr QLatin1String Oracle2{"Oracle2"};        // between user name and server name
 inline constexpr QLatin1String Oracle3{"Oracle3"};        // after the server name
 inline constexpr QLatin1String Nome{"Nome"};              // server name last confirmed
 inline constexpr QLatin1String FileName{"qv.ini"};
 }  // namespace config
-
-// Database kinds of the key "Banco" (compared exactly, letter case included).
-namespace banco {
-inline constexpr QLatin1String Access{"Access"};
-inline constexpr QLatin1String SQLServer{"SQLServer"};
-inline constexpr QLatin1String Oracle{"Oracle"};
-}  // namespace banco
 
 // Width of a configuration value: a read sees at most kValueWidth - 1 characters, a write pads to
 // kValueWidth.
