@@ -77,10 +77,8 @@ frmLogin::frmLogin(qv::AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_
 
 frmLogin::~frmLogin() = default;
 
-void frmLogin::placeTwips(QWidget* control, int left, int top, int width, int height) {
-    const auto px = [this](int twips) { return common::twipsToPixels(*this, twips); };
-    control->setGeometry(leftShift_ + px(left), px(top), px(left + width) - px(left),
-                         px(top + height) - px(top));
+void frmLogin::place(QWidget* control, int left, int top, int width, int height) {
+    common::placeTwips(*control, *this, left, top, width, height, leftShift_);
 }
 
 // The designed size, wider when the caption needs more: a window manager cuts a caption that does
@@ -101,15 +99,15 @@ void frmLogin::layOut() {
     leftShift_ = (width - designed) / 2;
     setFixedSize(width, common::twipsToPixels(*this, kHeight));
 
-    placeTwips(lblUsuario, kLabelLeft, kUserTop + kLabelDrop, kLabelWidth, kLabelHeight);
-    placeTwips(TDBUserName, kFieldLeft, kUserTop, kFieldWidth, kFieldHeight);
-    placeTwips(lblPassword, kLabelLeft, kPasswordTop + kLabelDrop, kLabelWidth, kLabelHeight);
-    placeTwips(TDBPassword, kFieldLeft, kPasswordTop, kFieldWidth, kFieldHeight);
-    placeTwips(lblDsn, kLabelLeft, kServerTop + kLabelDrop, kLabelWidth, kLabelHeight);
-    placeTwips(TDBDsn, kFieldLeft, kServerTop, kFieldWidth, kFieldHeight);
-    placeTwips(AnimLogin, kClipLeft, kClipTop, kClipSize, kClipSize);
-    placeTwips(cmdOk_login, kOkLeft, kButtonTop, kButtonWidth, kButtonHeight);
-    placeTwips(cmdCanc_login, kCancelLeft, kButtonTop, kButtonWidth, kButtonHeight);
+    place(lblUsuario, kLabelLeft, kUserTop + kLabelDrop, kLabelWidth, kLabelHeight);
+    place(TDBUserName, kFieldLeft, kUserTop, kFieldWidth, kFieldHeight);
+    place(lblPassword, kLabelLeft, kPasswordTop + kLabelDrop, kLabelWidth, kLabelHeight);
+    place(TDBPassword, kFieldLeft, kPasswordTop, kFieldWidth, kFieldHeight);
+    place(lblDsn, kLabelLeft, kServerTop + kLabelDrop, kLabelWidth, kLabelHeight);
+    place(TDBDsn, kFieldLeft, kServerTop, kFieldWidth, kFieldHeight);
+    place(AnimLogin, kClipLeft, kClipTop, kClipSize, kClipSize);
+    place(cmdOk_login, kOkLeft, kButtonTop, kButtonWidth, kButtonHeight);
+    place(cmdCanc_login, kCancelLeft, kButtonTop, kButtonWidth, kButtonHeight);
 }
 
 void frmLogin::Form_Load() {
@@ -129,15 +127,14 @@ void frmLogin::Form_Load() {
     TDBDsn->setText(qv::LeINI(ctx_, qv::config::Conexao, qv::config::Nome));
 
     // 4. A database file has no server: the field goes and the other two spread out.
-    if (banco == qv::config::Access) {
+    if (banco == qv::banco::Access) {
         lblDsn->setVisible(false);
         TDBDsn->setVisible(false);
         TDBDsn->setFocusPolicy(Qt::NoFocus);
-        placeTwips(lblUsuario, kLabelLeft, kUserTop + kLabelDrop + 100, kLabelWidth, kLabelHeight);
-        placeTwips(TDBUserName, kFieldLeft, kUserTop + 100, kFieldWidth, kFieldHeight);
-        placeTwips(lblPassword, kLabelLeft, kPasswordTop + kLabelDrop + 200, kLabelWidth,
-                   kLabelHeight);
-        placeTwips(TDBPassword, kFieldLeft, kPasswordTop + 200, kFieldWidth, kFieldHeight);
+        place(lblUsuario, kLabelLeft, kUserTop + kLabelDrop + 100, kLabelWidth, kLabelHeight);
+        place(TDBUserName, kFieldLeft, kUserTop + 100, kFieldWidth, kFieldHeight);
+        place(lblPassword, kLabelLeft, kPasswordTop + kLabelDrop + 200, kLabelWidth, kLabelHeight);
+        place(TDBPassword, kFieldLeft, kPasswordTop + 200, kFieldWidth, kFieldHeight);
     } else {
         lblDsn->setVisible(true);
         TDBDsn->setVisible(true);

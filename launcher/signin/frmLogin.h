@@ -69,7 +69,7 @@ private:
     void Form_Load();
     void Form_Activate();
     void layOut();
-    void placeTwips(QWidget* control, int left, int top, int width, int height);
+    void place(QWidget* control, int left, int top, int width, int height);
     void closeConnection();
     // The general failure of OK: one box, then back to waiting for input.
     void failed(const QString& description);
