@@ -56,8 +56,8 @@ bool publishRunning(platform::SettingsStore& store);
 // The signed-in user: "tConectado" = "True", "usuario", "senha", "servidor" and "supervisor"
 // ("True" or "False"), in one replacement of the store's file, so that a module reading meanwhile
 // sees the previous publication or this one, never a mix. False when it could not be written.
-bool publishSignIn(platform::SettingsStore& store, const QString& usuario, const QString& senha,
-                   const QString& servidor, bool supervisor);
+bool publishSignIn(platform::SettingsStore& store, const QString& user, const QString& password,
+                   const QString& server, bool supervisor);
 
 // One value of the per-user store.
 struct PublishedValue {
@@ -157,8 +157,8 @@ struct AssembledConnection {
 // named by a relative path is taken relative to the launcher's folder, so that the launcher and
 // every module program open the same file wherever they run from.
 AssembledConnection assembleConnection(const QString& configFile, const QString& launcherFolder,
-                                       const QString& usuario, const QString& senha,
-                                       const QString& servidor);
+                                       const QString& user, const QString& password,
+                                       const QString& server);
 
 // What a failure's description adds when a value of the connection may have been cut at the read
 // width: a sentence naming the keys; empty when none may have been.

@@ -65,8 +65,7 @@ void VerificaModulos(const AppContext& ctx, platform::ButtonBar& bar,
 
 void IniciaModulo(AppContext& ctx, QWidget& window, const MenuEntry& module) {
     window.setWindowState(window.windowState() | Qt::WindowMinimized);
-    if (!ctx.processes.start(programPath(ctx, module)))
-        ctx.ui.message(kModuloNaoEncontrado.toString());
+    if (!ctx.processes.start(programPath(ctx, module))) ctx.ui.message(kModuleNotFound.toString());
 }
 
 }  // namespace qv

@@ -174,7 +174,7 @@ void VerificaModulos(const AppContext& ctx, platform::ButtonBar& bar,
 void IniciaModulo(AppContext& ctx, QWidget& window, const MenuEntry& module);
 
 // The text of the box shown when a module cannot be started or an action fails.
-inline constexpr QStringView kModuloNaoEncontrado =
+inline constexpr QStringView kModuleNotFound =
     u"O módulo não pôde ser encontrado! Contate o suporte!";
 
 }  // namespace qv

@@ -113,8 +113,8 @@ bool frmMain2::Form_Load(bool soleInstance) {
         return false;
     }
     loaded_ = true;
-    nomeComputador_ = CortaNulo(NomeComputador());
-    ctx_.strArquivoINI = chooseConfigFile(ctx_.programFolder, nomeComputador_);
+    computerName_ = CortaNulo(NomeComputador());
+    ctx_.strArquivoINI = chooseConfigFile(ctx_.programFolder, computerName_);
     // The running marker is written once the window has been painted (see event()).
     lblAbout[0]->setText(versionCaption(ctx_.version));
     MostraFinanceiro(false);
@@ -181,7 +181,7 @@ void frmMain2::jbbBotoes_ItemClick(int /*index*/, const QString& caption) {
                 break;
         }
     } catch (...) {
-        ctx_.ui.message(kModuloNaoEncontrado.toString());
+        ctx_.ui.message(kModuleNotFound.toString());
     }
 }
 
@@ -190,11 +190,12 @@ void frmMain2::Login() {
     ctx_.blnLogado = false;
     openers_.login(this);
     if (ctx_.blnLogado) {
-        const QString usuario =
+        const QString userName =
             ctx_.settings.value(published::Application, published::Section, published::usuario);
-        ctx_.ui.message(
-            QStringLiteral("Usuário ") + usuario.toUpper() + QStringLiteral(" logado com sucesso!"),
-            platform::BoxIcon::Information, platform::BoxButtons::Ok, QStringLiteral("VARudaz"));
+        ctx_.ui.message(QStringLiteral("Usuário ") + userName.toUpper() +
+                            QStringLiteral(" logado com sucesso!"),
+                        platform::BoxIcon::Information, platform::BoxButtons::Ok,
+                        QStringLiteral("VARudaz"));
     }
     setWindowState(Qt::WindowNoState);
     if (isVisible()) activateWindow();
@@ -205,7 +206,7 @@ void frmMain2::financialClick(int index) {
     try {
         IniciaModulo(ctx_, *this, moduleOfPanel(index));
     } catch (...) {
-        ctx_.ui.message(kModuloNaoEncontrado.toString());
+        ctx_.ui.message(kModuleNotFound.toString());
     }
 }
 

@@ -239,22 +239,21 @@ void frmLogin::cmdOk_login_Click() {
         }
 
         // 3-4. Connect.
-        QString servidor = TDBDsn->text();
-        connectionNote_ =
-            qv::MontaConexao(ctx_, TDBUserName->text(), TDBPassword->text(), servidor);
-        TDBDsn->setText(servidor);
+        QString server = TDBDsn->text();
+        connectionNote_ = qv::MontaConexao(ctx_, TDBUserName->text(), TDBPassword->text(), server);
+        TDBDsn->setText(server);
         qv::AbreConexao(ctx_);
 
         // 5-6. Look the user up.
         ctx_.strSql = userLookupSql();
-        if (!rsUsuario_) rsUsuario_ = std::make_unique<platform::db::Recordset>();
-        const QString usuario = TDBUserName->text();
-        if (!qv::abretabela(ctx_, *rsUsuario_, ctx_.strSql, *ctx_.cnConexao, 1,
-                            {usuario, candidatePattern(usuario)}))
+        if (!userLookup_) userLookup_ = std::make_unique<platform::db::Recordset>();
+        const QString userName = TDBUserName->text();
+        if (!qv::abretabela(ctx_, *userLookup_, ctx_.strSql, *ctx_.cnConexao, 1,
+                            {userName, candidatePattern(userName)}))
             return;
 
         // 7. Unknown user.
-        const std::optional<qint32> row = chooseUser(*rsUsuario_, usuario);
+        const std::optional<qint32> row = chooseUser(*userLookup_, userName);
         if (!row) {
             ctx_.ui.message(QStringLiteral("Usuário não cadastrado no sistema."),
                             platform::BoxIcon::Exclamation, platform::BoxButtons::Ok,
@@ -265,9 +264,9 @@ void frmLogin::cmdOk_login_Click() {
         }
 
         // 8-9. The password, compared exactly.
-        rsUsuario_->setBookmark(*row);
-        senhaGravada_ = rsUsuario_->field(QStringLiteral("senha")).text();
-        if (senhaGravada_ != TDBPassword->text()) {
+        userLookup_->setBookmark(*row);
+        storedPassword_ = userLookup_->field(QStringLiteral("senha")).text();
+        if (storedPassword_ != TDBPassword->text()) {
             ctx_.ui.setPointer(platform::MousePointer::Default);
             ctx_.ui.message(
                 QStringLiteral("Senha Incorreta. Tente novamente.") + QChar('\n') + QChar('\r'),
@@ -278,23 +277,24 @@ void frmLogin::cmdOk_login_Click() {
         }
 
         // 10. Anything but 0 (or false) is a supervisor, a null included.
-        const platform::db::Field supervisorField = rsUsuario_->field(QStringLiteral("supervisor"));
+        const platform::db::Field supervisorField =
+            userLookup_->field(QStringLiteral("supervisor"));
         const bool supervisor = supervisorField.isNull() || supervisorField.number() != 0;
 
         // 11. Keep a new server name, if the user wants it.
-        const QString servidorAtual = TDBDsn->text();
-        if (qv::LeINI(ctx_, qv::config::Conexao, qv::config::Nome) != servidorAtual &&
-            !servidorAtual.isEmpty()) {
+        const QString currentServer = TDBDsn->text();
+        if (qv::LeINI(ctx_, qv::config::Conexao, qv::config::Nome) != currentServer &&
+            !currentServer.isEmpty()) {
             if (ctx_.ui.message(QStringLiteral("Deseja alterar o nome do servidor?"),
                                 platform::BoxIcon::Question, platform::BoxButtons::YesNo,
                                 QStringLiteral("Parâmetros"),
                                 platform::BoxAnswer::Yes) == platform::BoxAnswer::Yes)
-                qv::GravaINI(ctx_, qv::config::Conexao, qv::config::Nome, servidorAtual);
+                qv::GravaINI(ctx_, qv::config::Conexao, qv::config::Nome, currentServer);
         }
 
         // 12-13. Publish the user for the module programs.
-        rsUsuario_->close();
-        if (!qv::publishSignIn(ctx_, usuario, senhaGravada_, servidorAtual, supervisor)) {
+        userLookup_->close();
+        if (!qv::publishSignIn(ctx_, userName, storedPassword_, currentServer, supervisor)) {
             failed(QStringLiteral("Não foi possível gravar o usuário em ") +
                    ctx_.settings.filePath(qv::published::Application) + QChar('.'));
             return;
