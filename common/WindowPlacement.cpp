@@ -31,16 +31,23 @@ int pixelsToTwips(const QWidget& widget, int pixels) {
     return pixelsToTwips(pixels, dpiOf(widget));
 }
 
+void placeTwips(QWidget& control, const QWidget& reference, int left, int top, int width,
+                int height, int shiftPixels) {
+    const double dpi = dpiOf(reference);
+    const auto px = [dpi](int twips) { return twipsToPixels(twips, dpi); };
+    control.setGeometry(shiftPixels + px(left), px(top), px(left + width) - px(left),
+                        px(top + height) - px(top));
+}
+
 void placeWindow(QWidget& window) {
     const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
     const QRect area = screen->geometry();
     const double dpi = screen->logicalDotsPerInch();
     const QSize size = window.frameGeometry().size();
-    const QPoint tw = placementTwips(pixelsToTwips(area.width(), dpi),
-                                     pixelsToTwips(area.height(), dpi),
-                                     pixelsToTwips(size.width(), dpi),
-                                     pixelsToTwips(size.height(), dpi));
+    const QPoint tw =
+        placementTwips(pixelsToTwips(area.width(), dpi), pixelsToTwips(area.height(), dpi),
+                       pixelsToTwips(size.width(), dpi), pixelsToTwips(size.height(), dpi));
     window.move(area.topLeft() + QPoint(twipsToPixels(tw.x(), dpi), twipsToPixels(tw.y(), dpi)));
 }
 

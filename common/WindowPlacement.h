@@ -23,6 +23,12 @@ int pixelsToTwips(int pixels, double dotsPerInch);
 int twipsToPixels(const QWidget& widget, int twips);
 int pixelsToTwips(const QWidget& widget, int pixels);
 
+// Gives `control` the rectangle (left, top, width, height) in twips of a window layout, converted
+// on `reference`'s screen and moved right by `shiftPixels`. Each edge is converted on its own, so
+// that controls that meet in twips meet in pixels.
+void placeTwips(QWidget& control, const QWidget& reference, int left, int top, int width,
+                int height, int shiftPixels = 0);
+
 // Moves the window to the placement above on the screen that shows it.
 void placeWindow(QWidget& window);
 

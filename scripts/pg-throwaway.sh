@@ -3,6 +3,8 @@
 # pgbouncer_start puts a PgBouncer in transaction pooling mode (20 server connections) in front
 # of it and exports its port as QV_TEST_PGBOUNCER_PORT; pg_stop stops both and removes the folder.
 # PG_SERVER_OPTIONS, when set, adds server settings ("-c max_connections=400").
+# Its folder is made in $TMPDIR (/tmp when unset): run as root, the postgres user must be able to
+# reach it, and the socket's path in it must stay within about 100 characters.
 
 PG_BIN=/usr/lib/postgresql/15/bin
 PG_ROOT=""
@@ -21,7 +23,7 @@ pg_free_port() {
 }
 
 pg_start() {
-  PG_ROOT=$(mktemp -d /tmp/qv-pg.XXXXXX)
+  PG_ROOT=$(mktemp -d "${TMPDIR:-/tmp}/qv-pg.XXXXXX")
   chmod 755 "$PG_ROOT"
   mkdir -p "$PG_ROOT/data" "$PG_ROOT/sock"
   if [ "$(id -u)" -eq 0 ]; then

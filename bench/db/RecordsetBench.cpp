@@ -13,6 +13,8 @@
 #include "platform/db/Recordset.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 
 #include <sqlite3.h>
 
@@ -182,9 +184,10 @@ int main(int argc, char** argv) {
 
     std::filesystem::path folder;
     if (file.empty()) {
-        char pattern[] = "/tmp/qv-bench-db-XXXXXX";
-        if (!mkdtemp(pattern)) return 2;
-        folder = pattern;
+        QByteArray pattern =
+            QFile::encodeName(QDir::tempPath() + QStringLiteral("/qv-bench-db-XXXXXX"));
+        if (!mkdtemp(pattern.data())) return 2;
+        folder = pattern.toStdString();
         file = (folder / "party.db").string();
         const std::string command = std::string("'") + QV_DEMODB_PROGRAM + "' --sqlite '" + file +
                                     "' --parties " + std::to_string(rows) + " >/dev/null";

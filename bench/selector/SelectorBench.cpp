@@ -27,6 +27,7 @@
 #include "tests/support/ui/ScriptedUiService.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -174,9 +175,10 @@ int main(int argc, char** argv) {
 
     std::filesystem::path folder;
     if (file.empty()) {
-        char pattern[] = "/tmp/qv-bench-selector-XXXXXX";
-        if (!mkdtemp(pattern)) return 2;
-        folder = pattern;
+        QByteArray pattern =
+            QFile::encodeName(QDir::tempPath() + QStringLiteral("/qv-bench-selector-XXXXXX"));
+        if (!mkdtemp(pattern.data())) return 2;
+        folder = pattern.toStdString();
         file = (folder / "empresa.db").string();
         const std::string command = std::string("'") + QV_DEMODB_PROGRAM + "' --sqlite '" + file +
                                     "' --parties " + std::to_string(parties) + " >/dev/null";

@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
         // name, the server name last confirmed).
         timer.start();
         for (const QLatin1String key :
-             {qv::config::Banco, qv::config::SQLServer, qv::config::SQLServer1, qv::config::Nome})
+             {qv::config::Banco, qv::banco::SQLServer, qv::config::SQLServer1, qv::config::Nome})
             if (qv::LeINI(ctx, qv::config::Conexao, key).isNull()) return 1;
         const double r = timer.nsecsElapsed() / 1e6;
         if (i >= 3) {  // the first rounds warm caches up

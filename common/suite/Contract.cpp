@@ -25,14 +25,14 @@ bool publishRunning(platform::SettingsStore& store) {
                           published::True);
 }
 
-bool publishSignIn(platform::SettingsStore& store, const QString& usuario, const QString& senha,
-                   const QString& servidor, bool supervisor) {
+bool publishSignIn(platform::SettingsStore& store, const QString& user, const QString& password,
+                   const QString& server, bool supervisor) {
     return store.setValues(
         published::Application, published::Section,
         {{published::tConectado, published::True},
-         {published::usuario, usuario},
-         {published::senha, senha},
-         {published::servidor, servidor},
+         {published::usuario, user},
+         {published::senha, password},
+         {published::servidor, server},
          {published::supervisor, supervisor ? published::True : published::False}});
 }
 
@@ -108,8 +108,8 @@ QString withFileFrom(const QString& text, const QString& folder) {
 }  // namespace
 
 AssembledConnection assembleConnection(const QString& configFile, const QString& launcherFolder,
-                                       const QString& usuario, const QString& senha,
-                                       const QString& servidor) {
+                                       const QString& user, const QString& password,
+                                       const QString& server) {
     AssembledConnection connection;
     const auto read = [&](const QString& key) {
         bool cut = false;
@@ -121,11 +121,11 @@ AssembledConnection assembleConnection(const QString& configFile, const QString&
     const QString& kind = connection.kind;
     QString text = kind.isEmpty() ? QString() : read(kind);
     if (kind == banco::SQLServer) {
-        text = text + servidor + read(config::SQLServer1);
+        text = text + server + read(config::SQLServer1);
     } else if (kind == banco::Oracle) {
-        text = text + senha + read(config::Oracle1);
-        text = text + usuario + read(config::Oracle2);
-        text = text + servidor + read(config::Oracle3);
+        text = text + password + read(config::Oracle1);
+        text = text + user + read(config::Oracle2);
+        text = text + server + read(config::Oracle3);
     }
     connection.text = withFileFrom(text, launcherFolder);
     return connection;

@@ -56,8 +56,8 @@ bool publishRunning(platform::SettingsStore& store);
 // The signed-in user: "tConectado" = "True", "usuario", "senha", "servidor" and "supervisor"
 // ("True" or "False"), in one replacement of the store's file, so that a module reading meanwhile
 // sees the previous publication or this one, never a mix. False when it could not be written.
-bool publishSignIn(platform::SettingsStore& store, const QString& usuario, const QString& senha,
-                   const QString& servidor, bool supervisor);
+bool publishSignIn(platform::SettingsStore& store, const QString& user, const QString& password,
+                   const QString& server, bool supervisor);
 
 // One value of the per-user store.
 struct PublishedValue {
@@ -82,26 +82,26 @@ void clearPublication(platform::SettingsStore& store,
 
 // ---- the configuration file ----
 
+// Database kinds of the key "Banco" (compared exactly, letter case included). The key named as
+// the kind holds the kind's connection string, or its first part: "Access" the whole string,
+// "SQLServer" the text before the server name, "Oracle" the text before the password; any other
+// kind's key holds the whole string.
+namespace banco {
+inline constexpr QLatin1String Access{"Access"};
+inline constexpr QLatin1String SQLServer{"SQLServer"};
+inline constexpr QLatin1String Oracle{"Oracle"};
+}  // namespace banco
+
 namespace config {
 inline constexpr QLatin1String Conexao{"Conexao"};
-inline constexpr QLatin1String Banco{"Banco"};            // database kind
-inline constexpr QLatin1String Access{"Access"};          // connection string of the kind Access
-inline constexpr QLatin1String SQLServer{"SQLServer"};    // text before the server name
+inline constexpr QLatin1String Banco{"Banco"};            // database kind (banco), and its key
 inline constexpr QLatin1String SQLServer1{"SQLServer1"};  // text after the server name
-inline constexpr QLatin1String Oracle{"Oracle"};          // text before the password
 inline constexpr QLatin1String Oracle1{"Oracle1"};        // between password and user name
 inline constexpr QLatin1String Oracle2{"Oracle2"};        // between user name and server name
 inline constexpr QLatin1String Oracle3{"Oracle3"};        // after the server name
 inline constexpr QLatin1String Nome{"Nome"};              // server name last confirmed
 inline constexpr QLatin1String FileName{"qv.ini"};
 }  // namespace config
-
-// Database kinds of the key "Banco" (compared exactly, letter case included).
-namespace banco {
-inline constexpr QLatin1String Access{"Access"};
-inline constexpr QLatin1String SQLServer{"SQLServer"};
-inline constexpr QLatin1String Oracle{"Oracle"};
-}  // namespace banco
 
 // Width of a configuration value: a read sees at most kValueWidth - 1 characters, a write pads to
 // kValueWidth.
@@ -157,8 +157,8 @@ struct AssembledConnection {
 // named by a relative path is taken relative to the launcher's folder, so that the launcher and
 // every module program open the same file wherever they run from.
 AssembledConnection assembleConnection(const QString& configFile, const QString& launcherFolder,
-                                       const QString& usuario, const QString& senha,
-                                       const QString& servidor);
+                                       const QString& user, const QString& password,
+                                       const QString& server);
 
 // What a failure's description adds when a value of the connection may have been cut at the read
 // width: a sentence naming the keys; empty when none may have been.

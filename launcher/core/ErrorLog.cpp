@@ -11,8 +11,8 @@ QString errorLogPath(const AppContext& ctx, const QDateTime& moment) {
            moment.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log");
 }
 
-void GravaErro(const AppContext& ctx, const QString& origem, qint32 numero,
-               const QString& descricao) {
+void GravaErro(const AppContext& ctx, const QString& source, qint32 number,
+               const QString& description) {
     const QDateTime moment = ctx.clock.now();
     const QString file = errorLogPath(ctx, moment);
     const QString key = moment.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
@@ -21,8 +21,8 @@ void GravaErro(const AppContext& ctx, const QString& origem, qint32 numero,
     };
     using platform::profile::writeString;
     writeString(file, QStringLiteral("Erros"), key,
-                ctx.programName + QChar('.') + origem + QChar(' ') + QString::number(numero) +
-                    QStringLiteral(": ") + descricao);
+                ctx.programName + QChar('.') + source + QChar(' ') + QString::number(number) +
+                    QStringLiteral(": ") + description);
     // An unset text writes no value, which only removes an entry of the same moment.
     writeString(file, QStringLiteral("strSql"), key, unlessUnset(ctx.strSql));
     writeString(file, QStringLiteral("strCmd"), key, unlessUnset(ctx.strCmd));

@@ -12,7 +12,7 @@ namespace qv {
 QString errorLogPath(const AppContext& ctx, const QDateTime& moment);
 
 // Records the failure being handled. Every write failure is ignored: the log is skipped silently.
-void GravaErro(const AppContext& ctx, const QString& origem, qint32 numero,
-               const QString& descricao);
+void GravaErro(const AppContext& ctx, const QString& source, qint32 number,
+               const QString& description);
 
 }  // namespace qv

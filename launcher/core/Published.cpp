@@ -6,9 +6,9 @@ void markRunning(AppContext& ctx) {
     suite::publishRunning(ctx.settings);
 }
 
-bool publishSignIn(AppContext& ctx, const QString& usuario, const QString& senha,
-                   const QString& servidor, bool supervisor) {
-    return suite::publishSignIn(ctx.settings, usuario, senha, servidor, supervisor);
+bool publishSignIn(AppContext& ctx, const QString& user, const QString& password,
+                   const QString& server, bool supervisor) {
+    return suite::publishSignIn(ctx.settings, user, password, server, supervisor);
 }
 
 void clearPublished(AppContext& ctx, const std::function<void()>& afterEachWrite) {

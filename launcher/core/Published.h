@@ -25,8 +25,8 @@ void markRunning(AppContext& ctx);
 // "supervisor" ("True" or "False"), in one replacement of the store's file, so that a module
 // program reading the store meanwhile sees the previous user or the new one, never a mix. The file
 // stays readable by its user alone. False when it could not be written.
-bool publishSignIn(AppContext& ctx, const QString& usuario, const QString& senha,
-                   const QString& servidor, bool supervisor);
+bool publishSignIn(AppContext& ctx, const QString& user, const QString& password,
+                   const QString& server, bool supervisor);
 
 // Writes the unload table in order. Failures of the store are ignored. `afterEachWrite`, when
 // given, runs after each value has gone to the store.

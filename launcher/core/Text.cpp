@@ -2,9 +2,9 @@
 
 namespace qv {
 
-QString CortaNulo(const QString& texto) {
-    const qsizetype nul = texto.indexOf(QChar(u'\0'));
-    return nul < 0 ? texto : texto.left(nul);
+QString CortaNulo(const QString& text) {
+    const qsizetype nul = text.indexOf(QChar(u'\0'));
+    return nul < 0 ? text : text.left(nul);
 }
 
 }  // namespace qv

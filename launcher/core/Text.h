@@ -10,6 +10,6 @@ namespace qv {
 using common::trimBlanks;
 
 // The text up to, not including, its first NUL character (the whole text when it has none).
-QString CortaNulo(const QString& texto);
+QString CortaNulo(const QString& text);
 
 }  // namespace qv

@@ -10,12 +10,16 @@
 
 namespace qv {
 
-const MenuEntry* moduleByCaption(const QString& caption) {
+const MenuEntry* barEntryByCaption(const QString& caption) {
     for (const MenuEntry& entry : kMenu) {
-        if (entry.isModule() && entry.at.kind == EntryPoint::Bar && caption == entry.caption)
-            return &entry;
+        if (entry.at.kind == EntryPoint::Bar && caption == entry.caption) return &entry;
     }
     return nullptr;
+}
+
+const MenuEntry* moduleByCaption(const QString& caption) {
+    const MenuEntry* entry = barEntryByCaption(caption);
+    return entry && entry->isModule() ? entry : nullptr;
 }
 
 const MenuEntry& moduleOfPanel(int element) {
@@ -61,8 +65,7 @@ void VerificaModulos(const AppContext& ctx, platform::ButtonBar& bar,
 
 void IniciaModulo(AppContext& ctx, QWidget& window, const MenuEntry& module) {
     window.setWindowState(window.windowState() | Qt::WindowMinimized);
-    if (!ctx.processes.start(programPath(ctx, module)))
-        ctx.ui.message(kModuloNaoEncontrado.toString());
+    if (!ctx.processes.start(programPath(ctx, module))) ctx.ui.message(kModuleNotFound.toString());
 }
 
 }  // namespace qv

@@ -35,6 +35,16 @@ constexpr EntryPoint panelElement(int element) {
     return {EntryPoint::Panel, -1, 0, 0, element};
 }
 
+// What clicking an entry does.
+enum class MenuAction {
+    StartModule,    // starts the entry's module program
+    ShowFinancial,  // shows the financial panel
+    Support,        // opens the technical-support e-mail window
+    SignIn,         // opens the sign-in dialog
+    Quit,           // closes the main window
+    UpdateConfig,   // opens the update configuration dialog
+};
+
 // One entry of the main window: a bar item, or a financial picture with its label, and the
 // module program it starts, if any.
 struct MenuEntry {
@@ -47,6 +57,7 @@ struct MenuEntry {
     QStyle::StandardPixmap fallback;  // the picture when the theme lacks it
     QStringView folder;               // a module's sibling folder of the launcher's folder
     QStringView programFile;          // a module's program file in that folder; empty: no module
+    MenuAction action = MenuAction::StartModule;
 
     constexpr bool isModule() const { return !programFile.isEmpty(); }
 };
@@ -57,7 +68,7 @@ inline constexpr std::array<MenuEntry, 17> kMenu{{
     {barItem(0, 1, 1), u"Módulos I", u"Cadastros", u"módulo de cadastros", u"lCadastros",
      u"x-office-address-book", QStyle::SP_FileDialogDetailedView, u"cadastros", u"qvcadastros.exe"},
     {barItem(0, 1, 2), u"Módulos I", u"Financeiro", u"módulos financeiros", u"lFinanceiro",
-     u"taxes-finances", QStyle::SP_DriveCDIcon, u"", u""},
+     u"taxes-finances", QStyle::SP_DriveCDIcon, u"", u"", MenuAction::ShowFinancial},
     {barItem(0, 1, 3), u"Módulos I", u"Estoque", u"módulo de estoque", u"lEstoque",
      u"package-x-generic", QStyle::SP_DirIcon, u"estoque", u"qvestoque.exe"},
     {barItem(0, 1, 4), u"Módulos I", u"Vendas", u"módulo de vendas", u"lVendas",
@@ -74,14 +85,15 @@ inline constexpr std::array<MenuEntry, 17> kMenu{{
     {barItem(0, 2, 4), u"Módulos II", u"Sngpc", u"Controle Sngpc", u"ISngpc", u"document-export",
      QStyle::SP_FileDialogInfoView, u"sngpc", u"qvsngpc.exe"},
     {barItem(1, 1, 1), u"Geral", u"Suporte Técnico", u"suporte técnico via e-mail", u"lEmail",
-     u"help-browser", QStyle::SP_MessageBoxQuestion, u"", u""},
+     u"help-browser", QStyle::SP_MessageBoxQuestion, u"", u"", MenuAction::Support},
     {barItem(1, 1, 2), u"Geral", u"Login", u"efetua o login no VARudaz", u"lLogin",
-     u"preferences-desktop-user-password", QStyle::SP_DialogYesButton, u"", u""},
+     u"preferences-desktop-user-password", QStyle::SP_DialogYesButton, u"", u"",
+     MenuAction::SignIn},
     {barItem(1, 1, 3), u"Geral", u"Sair", u"encerra o VARudaz", u"lSair", u"application-exit",
-     QStyle::SP_DialogCloseButton, u"", u""},
+     QStyle::SP_DialogCloseButton, u"", u"", MenuAction::Quit},
     {barItem(1, 1, 4), u"Geral", u"Configurar Dodev Azezev",
      u"gerar arquivos p/ atualização automática...", u"iUpdate", u"system-software-update",
-     QStyle::SP_BrowserReload, u"", u""},
+     QStyle::SP_BrowserReload, u"", u"", MenuAction::UpdateConfig},
     {panelElement(0), u"", u"Contas a Pagar", u"módulo de contas a pagar", u"",
      u"view-expenses-categories", QStyle::SP_ArrowUp, u"contaspagar", u"qvpagar.exe"},
     {panelElement(1), u"", u"Contas a Receber", u"módulo de contas a receber", u"",
@@ -128,9 +140,18 @@ constexpr bool positionsFollowOrder() {
     }
     return element == kFinancialElements;
 }
+// An entry starts a module exactly when it names a program file.
+constexpr bool actionsFollowPrograms() {
+    for (const MenuEntry& entry : kMenu)
+        if ((entry.action == MenuAction::StartModule) != entry.isModule()) return false;
+    return true;
+}
 }  // namespace detail
 static_assert(detail::positionsFollowOrder());
+static_assert(detail::actionsFollowPrograms());
 
+// The bar item of this caption (exact comparison); none for other captions.
+const MenuEntry* barEntryByCaption(const QString& caption);
 // The module started by a bar item of this caption (exact comparison); none for other captions.
 const MenuEntry* moduleByCaption(const QString& caption);
 // The entry of financial panel element `element` (0 to 3).
@@ -153,7 +174,7 @@ void VerificaModulos(const AppContext& ctx, platform::ButtonBar& bar,
 void IniciaModulo(AppContext& ctx, QWidget& window, const MenuEntry& module);
 
 // The text of the box shown when a module cannot be started or an action fails.
-inline constexpr QStringView kModuloNaoEncontrado =
+inline constexpr QStringView kModuleNotFound =
     u"O módulo não pôde ser encontrado! Contate o suporte!";
 
 }  // namespace qv

@@ -113,8 +113,8 @@ bool frmMain2::Form_Load(bool soleInstance) {
         return false;
     }
     loaded_ = true;
-    nomeComputador_ = CortaNulo(NomeComputador());
-    ctx_.strArquivoINI = chooseConfigFile(ctx_.programFolder, nomeComputador_);
+    computerName_ = CortaNulo(NomeComputador());
+    ctx_.strArquivoINI = chooseConfigFile(ctx_.programFolder, computerName_);
     // The running marker is written once the window has been painted (see event()).
     lblAbout[0]->setText(versionCaption(ctx_.version));
     MostraFinanceiro(false);
@@ -157,20 +157,31 @@ void frmMain2::jbbBotoes_ItemClick(int /*index*/, const QString& caption) {
     // No module starts before the marker is written, however the events were ordered.
     markRunningOnce();
     try {
-        MostraFinanceiro(caption == u"Financeiro");
-        if (const MenuEntry* module = moduleByCaption(caption)) {
-            IniciaModulo(ctx_, *this, *module);
-        } else if (caption == u"Suporte Técnico") {
-            openers_.support(this);
-        } else if (caption == u"Login") {
-            Login();
-        } else if (caption == u"Sair") {
-            close();
-        } else if (caption == u"Configurar Dodev Azezev") {
-            openers_.updateConfig(this);
+        // The entry of that caption in the menu table; any other caption only hides the panel.
+        const MenuEntry* entry = barEntryByCaption(caption);
+        MostraFinanceiro(entry && entry->action == MenuAction::ShowFinancial);
+        if (!entry) return;
+        switch (entry->action) {
+            case MenuAction::StartModule:
+                IniciaModulo(ctx_, *this, *entry);
+                break;
+            case MenuAction::ShowFinancial:
+                break;
+            case MenuAction::Support:
+                openers_.support(this);
+                break;
+            case MenuAction::SignIn:
+                Login();
+                break;
+            case MenuAction::Quit:
+                close();
+                break;
+            case MenuAction::UpdateConfig:
+                openers_.updateConfig(this);
+                break;
         }
     } catch (...) {
-        ctx_.ui.message(kModuloNaoEncontrado.toString());
+        ctx_.ui.message(kModuleNotFound.toString());
     }
 }
 
@@ -179,11 +190,12 @@ void frmMain2::Login() {
     ctx_.blnLogado = false;
     openers_.login(this);
     if (ctx_.blnLogado) {
-        const QString usuario =
+        const QString userName =
             ctx_.settings.value(published::Application, published::Section, published::usuario);
-        ctx_.ui.message(
-            QStringLiteral("Usuário ") + usuario.toUpper() + QStringLiteral(" logado com sucesso!"),
-            platform::BoxIcon::Information, platform::BoxButtons::Ok, QStringLiteral("VARudaz"));
+        ctx_.ui.message(QStringLiteral("Usuário ") + userName.toUpper() +
+                            QStringLiteral(" logado com sucesso!"),
+                        platform::BoxIcon::Information, platform::BoxButtons::Ok,
+                        QStringLiteral("VARudaz"));
     }
     setWindowState(Qt::WindowNoState);
     if (isVisible()) activateWindow();
@@ -194,7 +206,7 @@ void frmMain2::financialClick(int index) {
     try {
         IniciaModulo(ctx_, *this, moduleOfPanel(index));
     } catch (...) {
-        ctx_.ui.message(kModuloNaoEncontrado.toString());
+        ctx_.ui.message(kModuleNotFound.toString());
     }
 }
 

@@ -37,7 +37,7 @@ public:
     void MostraFinanceiro(bool visible);
 
     // The workstation's name found by the load.
-    const QString& computerName() const { return nomeComputador_; }
+    const QString& computerName() const { return computerName_; }
 
     // ---- controls ----
     std::array<platform::ButtonBar*, 2> jbbBotoes{};
@@ -67,7 +67,7 @@ private:
     AppContext& ctx_;
     DialogOpeners openers_;
     platform::IconTheme icons_;
-    QString nomeComputador_;
+    QString computerName_;
     bool picturesLoaded_ = false;  // the financial pictures are made when first shown
     bool loaded_ = false;          // the load ran past the instance check
     bool runningMarked_ = false;   // "tprincipal" = "True" has been written

@@ -8,33 +8,33 @@ namespace qv {
 
 namespace {
 // The number that a table held by another connection raises.
-constexpr qint32 kTabelaBloqueada = platform::db::errors::Locked;
+constexpr qint32 kTableLocked = platform::db::errors::Locked;
 }  // namespace
 
-bool abretabela(AppContext& ctx, platform::db::Recordset& registros, const QString& fonte,
-                platform::db::Connection& conexao, qint32 modo, const QVariantList& parametros) {
+bool abretabela(AppContext& ctx, platform::db::Recordset& records, const QString& source,
+                platform::db::Connection& connection, qint32 mode, const QVariantList& parameters) {
     using platform::BoxAnswer;
     using platform::BoxButtons;
     using platform::BoxIcon;
     using platform::MousePointer;
 
-    const bool ponteiroNosso = ctx.ui.pointer() != MousePointer::Hourglass;
-    if (ponteiroNosso) ctx.ui.setPointer(MousePointer::Hourglass);
+    const bool setsPointer = ctx.ui.pointer() != MousePointer::Hourglass;
+    if (setsPointer) ctx.ui.setPointer(MousePointer::Hourglass);
 
     try {
-        if (registros.state() == platform::db::State::Open) registros.close();
+        if (records.state() == platform::db::State::Open) records.close();
     } catch (const platform::db::Error&) {
         // A record set in an odd state never stops the open.
     }
 
-    if (const auto acesso = common::accessMode(modo)) {
+    if (const auto access = common::accessMode(mode)) {
         for (;;) {
             try {
-                registros.open(fonte, conexao, acesso->cursor, acesso->lock, parametros);
+                records.open(source, connection, access->cursor, access->lock, parameters);
                 break;
             } catch (const platform::db::Error& e) {
                 ctx.ui.setPointer(MousePointer::Default);
-                if (e.number() == kTabelaBloqueada &&
+                if (e.number() == kTableLocked &&
                     ctx.ui.message(QStringLiteral("A tabela já está aberta por outro aplicativo. "
                                                   "Deseja tentar a abertura novamente?"),
                                    BoxIcon::Question, BoxButtons::YesNo,
@@ -52,7 +52,7 @@ bool abretabela(AppContext& ctx, platform::db::Recordset& registros, const QStri
         }
     }
 
-    if (ponteiroNosso) ctx.ui.setPointer(MousePointer::Default);
+    if (setsPointer) ctx.ui.setPointer(MousePointer::Default);
     return true;
 }
 

@@ -77,10 +77,8 @@ frmLogin::frmLogin(qv::AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_
 
 frmLogin::~frmLogin() = default;
 
-void frmLogin::placeTwips(QWidget* control, int left, int top, int width, int height) {
-    const auto px = [this](int twips) { return common::twipsToPixels(*this, twips); };
-    control->setGeometry(leftShift_ + px(left), px(top), px(left + width) - px(left),
-                         px(top + height) - px(top));
+void frmLogin::place(QWidget* control, int left, int top, int width, int height) {
+    common::placeTwips(*control, *this, left, top, width, height, leftShift_);
 }
 
 // The designed size, wider when the caption needs more: a window manager cuts a caption that does
@@ -101,15 +99,15 @@ void frmLogin::layOut() {
     leftShift_ = (width - designed) / 2;
     setFixedSize(width, common::twipsToPixels(*this, kHeight));
 
-    placeTwips(lblUsuario, kLabelLeft, kUserTop + kLabelDrop, kLabelWidth, kLabelHeight);
-    placeTwips(TDBUserName, kFieldLeft, kUserTop, kFieldWidth, kFieldHeight);
-    placeTwips(lblPassword, kLabelLeft, kPasswordTop + kLabelDrop, kLabelWidth, kLabelHeight);
-    placeTwips(TDBPassword, kFieldLeft, kPasswordTop, kFieldWidth, kFieldHeight);
-    placeTwips(lblDsn, kLabelLeft, kServerTop + kLabelDrop, kLabelWidth, kLabelHeight);
-    placeTwips(TDBDsn, kFieldLeft, kServerTop, kFieldWidth, kFieldHeight);
-    placeTwips(AnimLogin, kClipLeft, kClipTop, kClipSize, kClipSize);
-    placeTwips(cmdOk_login, kOkLeft, kButtonTop, kButtonWidth, kButtonHeight);
-    placeTwips(cmdCanc_login, kCancelLeft, kButtonTop, kButtonWidth, kButtonHeight);
+    place(lblUsuario, kLabelLeft, kUserTop + kLabelDrop, kLabelWidth, kLabelHeight);
+    place(TDBUserName, kFieldLeft, kUserTop, kFieldWidth, kFieldHeight);
+    place(lblPassword, kLabelLeft, kPasswordTop + kLabelDrop, kLabelWidth, kLabelHeight);
+    place(TDBPassword, kFieldLeft, kPasswordTop, kFieldWidth, kFieldHeight);
+    place(lblDsn, kLabelLeft, kServerTop + kLabelDrop, kLabelWidth, kLabelHeight);
+    place(TDBDsn, kFieldLeft, kServerTop, kFieldWidth, kFieldHeight);
+    place(AnimLogin, kClipLeft, kClipTop, kClipSize, kClipSize);
+    place(cmdOk_login, kOkLeft, kButtonTop, kButtonWidth, kButtonHeight);
+    place(cmdCanc_login, kCancelLeft, kButtonTop, kButtonWidth, kButtonHeight);
 }
 
 void frmLogin::Form_Load() {
@@ -129,15 +127,14 @@ void frmLogin::Form_Load() {
     TDBDsn->setText(qv::LeINI(ctx_, qv::config::Conexao, qv::config::Nome));
 
     // 4. A database file has no server: the field goes and the other two spread out.
-    if (banco == qv::config::Access) {
+    if (banco == qv::banco::Access) {
         lblDsn->setVisible(false);
         TDBDsn->setVisible(false);
         TDBDsn->setFocusPolicy(Qt::NoFocus);
-        placeTwips(lblUsuario, kLabelLeft, kUserTop + kLabelDrop + 100, kLabelWidth, kLabelHeight);
-        placeTwips(TDBUserName, kFieldLeft, kUserTop + 100, kFieldWidth, kFieldHeight);
-        placeTwips(lblPassword, kLabelLeft, kPasswordTop + kLabelDrop + 200, kLabelWidth,
-                   kLabelHeight);
-        placeTwips(TDBPassword, kFieldLeft, kPasswordTop + 200, kFieldWidth, kFieldHeight);
+        place(lblUsuario, kLabelLeft, kUserTop + kLabelDrop + 100, kLabelWidth, kLabelHeight);
+        place(TDBUserName, kFieldLeft, kUserTop + 100, kFieldWidth, kFieldHeight);
+        place(lblPassword, kLabelLeft, kPasswordTop + kLabelDrop + 200, kLabelWidth, kLabelHeight);
+        place(TDBPassword, kFieldLeft, kPasswordTop + 200, kFieldWidth, kFieldHeight);
     } else {
         lblDsn->setVisible(true);
         TDBDsn->setVisible(true);
@@ -242,22 +239,21 @@ void frmLogin::cmdOk_login_Click() {
         }
 
         // 3-4. Connect.
-        QString servidor = TDBDsn->text();
-        connectionNote_ =
-            qv::MontaConexao(ctx_, TDBUserName->text(), TDBPassword->text(), servidor);
-        TDBDsn->setText(servidor);
+        QString server = TDBDsn->text();
+        connectionNote_ = qv::MontaConexao(ctx_, TDBUserName->text(), TDBPassword->text(), server);
+        TDBDsn->setText(server);
         qv::AbreConexao(ctx_);
 
         // 5-6. Look the user up.
         ctx_.strSql = userLookupSql();
-        if (!rsUsuario_) rsUsuario_ = std::make_unique<platform::db::Recordset>();
-        const QString usuario = TDBUserName->text();
-        if (!qv::abretabela(ctx_, *rsUsuario_, ctx_.strSql, *ctx_.cnConexao, 1,
-                            {usuario, candidatePattern(usuario)}))
+        if (!userLookup_) userLookup_ = std::make_unique<platform::db::Recordset>();
+        const QString userName = TDBUserName->text();
+        if (!qv::abretabela(ctx_, *userLookup_, ctx_.strSql, *ctx_.cnConexao, 1,
+                            {userName, candidatePattern(userName)}))
             return;
 
         // 7. Unknown user.
-        const std::optional<qint32> row = chooseUser(*rsUsuario_, usuario);
+        const std::optional<qint32> row = chooseUser(*userLookup_, userName);
         if (!row) {
             ctx_.ui.message(QStringLiteral("Usuário não cadastrado no sistema."),
                             platform::BoxIcon::Exclamation, platform::BoxButtons::Ok,
@@ -268,9 +264,9 @@ void frmLogin::cmdOk_login_Click() {
         }
 
         // 8-9. The password, compared exactly.
-        rsUsuario_->setBookmark(*row);
-        senhaGravada_ = rsUsuario_->field(QStringLiteral("senha")).text();
-        if (senhaGravada_ != TDBPassword->text()) {
+        userLookup_->setBookmark(*row);
+        storedPassword_ = userLookup_->field(QStringLiteral("senha")).text();
+        if (storedPassword_ != TDBPassword->text()) {
             ctx_.ui.setPointer(platform::MousePointer::Default);
             ctx_.ui.message(
                 QStringLiteral("Senha Incorreta. Tente novamente.") + QChar('\n') + QChar('\r'),
@@ -281,23 +277,24 @@ void frmLogin::cmdOk_login_Click() {
         }
 
         // 10. Anything but 0 (or false) is a supervisor, a null included.
-        const platform::db::Field supervisorField = rsUsuario_->field(QStringLiteral("supervisor"));
+        const platform::db::Field supervisorField =
+            userLookup_->field(QStringLiteral("supervisor"));
         const bool supervisor = supervisorField.isNull() || supervisorField.number() != 0;
 
         // 11. Keep a new server name, if the user wants it.
-        const QString servidorAtual = TDBDsn->text();
-        if (qv::LeINI(ctx_, qv::config::Conexao, qv::config::Nome) != servidorAtual &&
-            !servidorAtual.isEmpty()) {
+        const QString currentServer = TDBDsn->text();
+        if (qv::LeINI(ctx_, qv::config::Conexao, qv::config::Nome) != currentServer &&
+            !currentServer.isEmpty()) {
             if (ctx_.ui.message(QStringLiteral("Deseja alterar o nome do servidor?"),
                                 platform::BoxIcon::Question, platform::BoxButtons::YesNo,
                                 QStringLiteral("Parâmetros"),
                                 platform::BoxAnswer::Yes) == platform::BoxAnswer::Yes)
-                qv::GravaINI(ctx_, qv::config::Conexao, qv::config::Nome, servidorAtual);
+                qv::GravaINI(ctx_, qv::config::Conexao, qv::config::Nome, currentServer);
         }
 
         // 12-13. Publish the user for the module programs.
-        rsUsuario_->close();
-        if (!qv::publishSignIn(ctx_, usuario, senhaGravada_, servidorAtual, supervisor)) {
+        userLookup_->close();
+        if (!qv::publishSignIn(ctx_, userName, storedPassword_, currentServer, supervisor)) {
             failed(QStringLiteral("Não foi possível gravar o usuário em ") +
                    ctx_.settings.filePath(qv::published::Application) + QChar('.'));
             return;

@@ -69,7 +69,7 @@ private:
     void Form_Load();
     void Form_Activate();
     void layOut();
-    void placeTwips(QWidget* control, int left, int top, int width, int height);
+    void place(QWidget* control, int left, int top, int width, int height);
     void closeConnection();
     // The general failure of OK: one box, then back to waiting for input.
     void failed(const QString& description);
@@ -77,8 +77,8 @@ private:
     AppContext& ctx_;
     bool closedAtLoad_ = false;
     int leftShift_ = 0;  // pixels the designed layout moves right to stay in the middle
-    std::unique_ptr<platform::db::Recordset> rsUsuario_;  // the user lookup
-    QString senhaGravada_;                                // the user's stored password
+    std::unique_ptr<platform::db::Recordset> userLookup_;  // the user lookup
+    QString storedPassword_;                               // the user's stored password
     QString connectionNote_;  // what a failure adds when a connection value may have been cut
 };
 

@@ -55,21 +55,21 @@ std::vector<DescriptorEntry> descriptorSet(const QString& launcherFolder) {
     return set;
 }
 
-QString descriptorPath(const QString& pasta) {
-    QString path = pasta;
+QString descriptorPath(const QString& folder) {
+    QString path = folder;
     if (!path.endsWith(QChar('/'))) path += QChar('/');
     return path + QLatin1String(kDescriptorFileName);
 }
 
-bool GeraArquivo(const QString& programa, const QString& executavel, const QString& pasta,
-                 const QString& repositorio, const QString& atualizador, QString* motivo) {
+bool GeraArquivo(const QString& program, const QString& executable, const QString& folder,
+                 const QString& repository, const QString& updater, QString* reason) {
     QByteArray bytes;
-    for (const QString* line : {&programa, &executavel, &pasta, &repositorio, &atualizador})
+    for (const QString* line : {&program, &executable, &folder, &repository, &updater})
         bytes += platform::toWindows1252(*line) + "\r\n";
 
-    const int error = platform::replaceFile(descriptorPath(pasta), bytes);
+    const int error = platform::replaceFile(descriptorPath(folder), bytes);
     if (error == 0) return true;
-    if (motivo) *motivo = qt_error_string(error);
+    if (reason) *reason = qt_error_string(error);
     return false;
 }
 

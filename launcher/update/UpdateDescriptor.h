@@ -58,13 +58,13 @@ QString findInstalledFolder(const QString& launcherFolder, const DescriptorRow& 
 std::vector<DescriptorEntry> descriptorSet(const QString& launcherFolder);
 
 // The descriptor's path in a folder: a separator is added only when the folder lacks one.
-QString descriptorPath(const QString& pasta);
+QString descriptorPath(const QString& folder);
 
 // Writes one descriptor into the folder with the five texts as lines 1 to 5. An older file is
 // replaced whole (platform/profile/WholeFile.h): a reader never sees a half-written file and a
 // killed write leaves no other file in the folder. On failure returns false, leaves any older file
-// as it was and, when motivo is given, puts the system's reason there.
-bool GeraArquivo(const QString& programa, const QString& executavel, const QString& pasta,
-                 const QString& repositorio, const QString& atualizador, QString* motivo = nullptr);
+// as it was and, when reason is given, puts the system's reason there.
+bool GeraArquivo(const QString& program, const QString& executable, const QString& folder,
+                 const QString& repository, const QString& updater, QString* reason = nullptr);
 
 }  // namespace qv

@@ -14,7 +14,7 @@ namespace qv {
 
 namespace {
 
-const QString kTitulo = QStringLiteral("Configurar Dodev Azezev");
+const QString kTitle = QStringLiteral("Configurar Dodev Azezev");
 
 QToolButton* pictureButton(QWidget* parent, QStyle::StandardPixmap picture,
                            const QString& tooltip) {
@@ -30,7 +30,7 @@ QToolButton* pictureButton(QWidget* parent, QStyle::StandardPixmap picture,
 }  // namespace
 
 frmConfigurar::frmConfigurar(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
-    setWindowTitle(kTitulo);
+    setWindowTitle(kTitle);
     setModal(true);
 
     lblInstrucao = new QLabel(QStringLiteral("Preencha os campos abaixo para criar os arquivos de "
@@ -79,34 +79,34 @@ frmConfigurar::frmConfigurar(AppContext& ctx, QWidget* parent) : QDialog(parent)
 void frmConfigurar::cmdLocalizar_Click() {
     // The chosen path is kept exactly as chosen: file names here are case-sensitive, so a
     // changed letter case would name another file.
-    const QString chosen = ctx_.ui.openFileName(this, kTitulo, ctx_.programFolder, QString());
+    const QString chosen = ctx_.ui.openFileName(this, kTitle, ctx_.programFolder, QString());
     if (!chosen.isEmpty()) txtZiredUpd->setText(chosen);
 }
 
 void frmConfigurar::cmdConfirmar_Click() {
     // Both texts go to the descriptors as entered, blanks included; only the check trims them.
-    const QString repositorio = txtRepositorioServidor->text();
-    const QString atualizador = txtZiredUpd->text();
-    if (trimBlanks(repositorio).isEmpty() || trimBlanks(atualizador).isEmpty()) {
+    const QString repository = txtRepositorioServidor->text();
+    const QString updater = txtZiredUpd->text();
+    if (trimBlanks(repository).isEmpty() || trimBlanks(updater).isEmpty()) {
         ctx_.ui.message(QStringLiteral("Preencha todos os campos antes de gerar o(s) arquivo(s)."),
-                        platform::BoxIcon::Information, platform::BoxButtons::Ok, kTitulo);
+                        platform::BoxIcon::Information, platform::BoxButtons::Ok, kTitle);
         txtRepositorioServidor->setFocus();
         return;
     }
 
     for (const DescriptorEntry& entry : descriptorSet(ctx_.programFolder)) {
-        QString motivo;
-        if (!GeraArquivo(entry.name, entry.executable, entry.folder, repositorio, atualizador,
-                         &motivo)) {
+        QString reason;
+        if (!GeraArquivo(entry.name, entry.executable, entry.folder, repository, updater,
+                         &reason)) {
             ctx_.ui.message(QStringLiteral("Não foi possível gravar o arquivo de configuração ") +
-                                descriptorPath(entry.folder) + QChar('\r') + motivo,
-                            platform::BoxIcon::Stop, platform::BoxButtons::Ok, kTitulo);
+                                descriptorPath(entry.folder) + QChar('\r') + reason,
+                            platform::BoxIcon::Stop, platform::BoxButtons::Ok, kTitle);
             return;
         }
     }
 
     ctx_.ui.message(QStringLiteral("Arquivo(s) de configuração gerado(s)"),
-                    platform::BoxIcon::Information, platform::BoxButtons::Ok, kTitulo);
+                    platform::BoxIcon::Information, platform::BoxButtons::Ok, kTitle);
     accept();
 }
 

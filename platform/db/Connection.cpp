@@ -4,6 +4,7 @@
 #include "platform/db/ConnectionString.h"
 #include "platform/db/Error.h"
 #include "platform/db/SqlText.h"
+#include "platform/text/Text.h"
 
 #include <algorithm>
 #include <chrono>
@@ -13,10 +14,6 @@
 namespace platform::db {
 
 namespace {
-
-bool isWordChar(QChar c) {
-    return c.isLetterOrNumber() || c == QChar('_');
-}
 
 QString maskedOnce(const QString& text, const QString& value, bool anywhere) {
     QString out;
@@ -54,10 +51,8 @@ QString masked(const QString& text, const QStringList& secrets, const QStringLis
         const bool anywhere = secret && value.size() >= 3;
         items.push_back({value, anywhere});
         // Descriptions are made one line: the value as it then reads.
-        QString oneLine = value;
-        oneLine.replace(QLatin1String("\r\n"), QLatin1String(" "));
-        oneLine.replace(QChar('\n'), QChar(' ')).replace(QChar('\r'), QChar(' '));
-        if (oneLine != value) items.push_back({oneLine.trimmed(), anywhere});
+        const QString inOneLine = oneLine(value);
+        if (inOneLine != value) items.push_back({inOneLine.trimmed(), anywhere});
     };
     for (const QString& s : secrets) add(s, true);
     for (const QString& v : values) add(v, false);

@@ -1,23 +1,16 @@
 #include "platform/db/Error.h"
 
+#include "platform/text/Text.h"
+
 #include <string>
 
 namespace platform::db {
-
-namespace {
-// One line: line breaks become blanks, blanks at the ends go.
-QString oneLine(QString text) {
-    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    text.replace(QChar('\n'), QChar(' ')).replace(QChar('\r'), QChar(' '));
-    return text.trimmed();
-}
-}  // namespace
 
 class ErrorPrivate {
 public:
     ErrorPrivate(qint32 number, const QString& description)
         : number(number),
-          description(oneLine(description)),
+          description(oneLine(description).trimmed()),
           what(QString::number(number).toStdString() + ": " + this->description.toStdString()) {}
 
     const qint32 number;

@@ -89,7 +89,8 @@ inline constexpr qint32 TypeMismatch = 13;
 
 class ErrorPrivate;
 
-// Copies share the number and description, which never change.
+// Copies share the number and description, which never change. Other libraries derive their own
+// numbered failures from it, so that the fields and the text of what() live here once.
 class PLATFORM_EXPORT Error : public std::exception {
 public:
     Error(qint32 number, const QString& description);

@@ -2,6 +2,7 @@
 
 #include "platform/db/Engine.h"
 #include "platform/db/Error.h"
+#include "platform/text/Text.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -11,9 +12,7 @@ namespace platform::db::detail {
 
 namespace {
 
-bool isWordChar(QChar c) {
-    return c.isLetterOrNumber() || c == QChar('_');
-}
+using platform::isWordChar;
 
 // The end of a quoted text that starts at i (the opening quote), past its closing quote.
 qsizetype skipQuoted(const QString& s, qsizetype i, QChar quote, bool backslashEscapes) {

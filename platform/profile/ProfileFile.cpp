@@ -2,6 +2,7 @@
 
 #include "platform/profile/WholeFile.h"
 #include "platform/profile/Windows1252.h"
+#include "platform/text/Text.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -129,17 +130,6 @@ bool endsWithLineEnd(QByteArrayView bytes) {
 
 bool hasLineBreak(QByteArrayView text) {
     return text.contains('\r') || text.contains('\n');
-}
-
-// The text with each CR, LF or CR LF made one blank, so that it stays on its line.
-QByteArray oneLine(QByteArrayView text) {
-    QByteArray out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        out.append(text[i] == '\r' || text[i] == '\n' ? ' ' : text[i]);
-    }
-    return out;
 }
 
 }  // namespace

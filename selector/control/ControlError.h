@@ -1,15 +1,15 @@
 #pragma once
 // A failure that the control raises to its caller: only assigning the read-only ContReg fails so.
-// The number is the one hosts know from the control's run-time errors.
+// The number is the one hosts know from the control's run-time errors. It is an Error of the
+// platform (number(), description(), what()) of a type of its own, so that a host can catch the
+// control's failures apart from the database's.
 //
 // Thread: a value; any thread.
 
+#include "platform/db/Error.h"
 #include "selector/shared/BreluxExport.h"
 
 #include <QString>
-
-#include <exception>
-#include <memory>
 
 namespace brelux {
 
@@ -24,21 +24,10 @@ inline constexpr qint32 MemberNotFound = -2147352573;
 inline constexpr qint32 TypeMismatch = -2147352571;
 }  // namespace errors
 
-class BRELUX_EXPORT ControlError : public std::exception {
+class BRELUX_EXPORT ControlError : public platform::db::Error {
 public:
     ControlError(qint32 number, const QString& description);
-    ControlError(const ControlError& other) noexcept;
-    ControlError& operator=(const ControlError& other) noexcept;
     ~ControlError() override;
-
-    qint32 number() const;
-    const QString& description() const;
-    // The number and the description, in UTF-8.
-    const char* what() const noexcept override;
-
-private:
-    struct Data;
-    std::shared_ptr<const Data> d;
 };
 
 }  // namespace brelux

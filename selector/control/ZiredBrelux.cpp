@@ -76,8 +76,7 @@ void ZiredBreluxPrivate::buildParts() {
     q->setFont(smaller);
 
     const auto place = [this](QWidget* w, int left, int top, int width, int height) {
-        w->setGeometry(common::twipsToPixels(*q, left), common::twipsToPixels(*q, top),
-                       common::twipsToPixels(*q, width), common::twipsToPixels(*q, height));
+        common::placeTwips(*w, *q, left, top, width, height);
     };
 
     fraSeleciona_ = new QGroupBox(q);

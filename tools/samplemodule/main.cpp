@@ -60,20 +60,20 @@ int main(int argc, char** argv) {
     auto* title = new QLabel(QStringLiteral("Módulo de demonstração <b>%1</b>").arg(program));
     layout->addWidget(title);
     auto* form = new QFormLayout;
-    auto* usuario = new QLabel;
-    auto* conectado = new QLabel;
-    auto* principal = new QLabel;
-    form->addRow(QStringLiteral("Usuário conectado:"), usuario);
-    form->addRow(QStringLiteral("Conectado (tConectado):"), conectado);
-    form->addRow(QStringLiteral("QV-K7 em execução (tprincipal):"), principal);
+    auto* userLabel = new QLabel;
+    auto* signedInLabel = new QLabel;
+    auto* runningLabel = new QLabel;
+    form->addRow(QStringLiteral("Usuário conectado:"), userLabel);
+    form->addRow(QStringLiteral("Conectado (tConectado):"), signedInLabel);
+    form->addRow(QStringLiteral("QV-K7 em execução (tprincipal):"), runningLabel);
     layout->addLayout(form);
 
     auto refresh = [&] {
         session.refresh();
         const QString user = session.user();
-        usuario->setText(user.isEmpty() ? QStringLiteral("(ninguém)") : user);
-        conectado->setText(trueOrFalse(session.isSignedIn()));
-        principal->setText(trueOrFalse(session.isLauncherRunning()));
+        userLabel->setText(user.isEmpty() ? QStringLiteral("(ninguém)") : user);
+        signedInLabel->setText(trueOrFalse(session.isSignedIn()));
+        runningLabel->setText(trueOrFalse(session.isLauncherRunning()));
     };
     refresh();
 

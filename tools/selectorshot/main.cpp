@@ -20,24 +20,24 @@ int main(int argc, char** argv) {
     QWidget host;
     host.setWindowTitle(QStringLiteral("Pedido de Venda"));
     auto* layout = new QVBoxLayout(&host);
-    auto* novo = new brelux::ZiredBrelux(&host);
-    auto* conectado = new brelux::ZiredBrelux(&host);
-    layout->addWidget(novo);
-    layout->addWidget(conectado);
+    auto* empty = new brelux::ZiredBrelux(&host);
+    auto* connected = new brelux::ZiredBrelux(&host);
+    layout->addWidget(empty);
+    layout->addWidget(connected);
 
     auto connection = std::make_shared<platform::db::Connection>();
     connection->open(QStringLiteral("Provider=SQLite;Data Source=") +
                      QString::fromLocal8Bit(argv[1]));
-    conectado->setCaption(QStringLiteral("Cliente/Fornecedor"));
-    conectado->setTabela(QStringLiteral("clifor"));
-    conectado->setSemCadastro(true);
-    conectado->setCVisible(false);
-    conectado->setConexao(connection);
-    conectado->findChild<QComboBox*>(QStringLiteral("cmbModo"))->setCurrentIndex(3);
-    conectado->setDocto(QStringLiteral("123.456.789-09"));
+    connected->setCaption(QStringLiteral("Cliente/Fornecedor"));
+    connected->setTabela(QStringLiteral("clifor"));
+    connected->setSemCadastro(true);
+    connected->setCVisible(false);
+    connected->setConexao(connection);
+    connected->findChild<QComboBox*>(QStringLiteral("cmbModo"))->setCurrentIndex(3);
+    connected->setDocto(QStringLiteral("123.456.789-09"));
 
     host.show();
-    conectado->setFocus();
+    connected->setFocus();
     const int seconds = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 5;
     QTimer::singleShot(seconds * 1000, &app, &QApplication::quit);
     return app.exec();

@@ -26,12 +26,12 @@ using update_test::install;
 
 namespace {
 
-const QString kTitulo = QStringLiteral("Configurar Dodev Azezev");
+const QString kTitle = QStringLiteral("Configurar Dodev Azezev");
 const BoxRecord kSucesso{QStringLiteral("Arquivo(s) de configuração gerado(s)"),
-                         BoxIcon::Information, BoxButtons::Ok, BoxAnswer::Ok, kTitulo};
+                         BoxIcon::Information, BoxButtons::Ok, BoxAnswer::Ok, kTitle};
 const BoxRecord kPreencha{
     QStringLiteral("Preencha todos os campos antes de gerar o(s) arquivo(s)."),
-    BoxIcon::Information, BoxButtons::Ok, BoxAnswer::Ok, kTitulo};
+    BoxIcon::Information, BoxButtons::Ok, BoxAnswer::Ok, kTitle};
 
 // Types text one key press at a time (QTest::keyClicks cannot send lower-case accented letters).
 void type(QLineEdit* field, const QString& text) {
@@ -65,7 +65,7 @@ protected:
 };
 
 TEST_F(Configurar, OpensEmptyWithItsTextsAndCancelWritesNothing) {
-    EXPECT_EQ(dlg->windowTitle(), kTitulo);
+    EXPECT_EQ(dlg->windowTitle(), kTitle);
     EXPECT_EQ(dlg->lblInstrucao->text(),
               "Preencha os campos abaixo para criar os arquivos de "
               "configuração do Dodev Azezev...");
@@ -164,7 +164,7 @@ protected:
         ASSERT_EQ(t.ui.boxes().size(), 1u);
         const BoxRecord& box = t.ui.boxes()[0];
         EXPECT_EQ(box.icon, BoxIcon::Stop);
-        EXPECT_EQ(box.title, kTitulo);
+        EXPECT_EQ(box.title, kTitle);
         const QString head =
             "Não foi possível gravar o arquivo de configuração " + qv() + "/Caixa/ATUALIZA.DAT\r";
         EXPECT_TRUE(box.text.startsWith(head)) << box.text.toStdString();
@@ -214,7 +214,7 @@ TEST_F(Configurar, BrowseCancelledKeepsTheFieldAndAChoiceIsKeptAsChosen) {
     EXPECT_EQ(dlg->txtZiredUpd->text(), "/opt/digitado");
     ASSERT_EQ(t.ui.dialogs().size(), 1u);
     EXPECT_EQ(t.ui.dialogs()[0].kind, "file");
-    EXPECT_EQ(t.ui.dialogs()[0].title, kTitulo);
+    EXPECT_EQ(t.ui.dialogs()[0].title, kTitle);
     EXPECT_EQ(t.ui.dialogs()[0].folder, qv());
 
     t.ui.queueFileName(t.suiteRoot + "/Atualizador/ZiredUpd.exe");

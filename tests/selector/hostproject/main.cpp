@@ -135,6 +135,12 @@ void errors() {
     check(copy.number() == 382 && copy.description() == QStringLiteral("x") &&
               std::strstr(copy.what(), "382") != nullptr,
           "ControlError");
+    try {
+        throw copy;
+    } catch (const platform::db::Error& e) {
+        check(e.number() == 382 && dynamic_cast<const brelux::ControlError*>(&e) != nullptr,
+              "a ControlError is caught as the platform's Error");
+    }
     platform::db::Error db(platform::db::errors::Locked, QStringLiteral("y"));
     platform::db::Error dbCopy = db;
     dbCopy = db;
