@@ -54,8 +54,8 @@ const std::array<ResultsColumn, 8>& resultsColumns() {
 
 // ---- the model ----
 
-ResultsModel::ResultsModel(const platform::db::Recordset& registros,
-                               const QStringList& dataFields, QObject* parent)
+ResultsModel::ResultsModel(const platform::db::Recordset& registros, const QStringList& dataFields,
+                           QObject* parent)
     : QAbstractTableModel(parent), registros_(registros), rows_(registros.recordCount()) {
     const int count = registros.fieldCount();
     for (const QString& campo : dataFields) {
@@ -144,7 +144,8 @@ FrmBusca::FrmBusca(platform::db::Recordset& registros, const QStringList& dataFi
                                      kCnpjMask, kCnpjLetters, grdBusca->font()));
     for (int place = 0; place < columns; ++place) {
         const int column = header->logicalIndex(place);
-        int least = common::twipsToPixels(*this, resultsColumns()[column].width * kTwipsPerWidthUnit);
+        int least =
+            common::twipsToPixels(*this, resultsColumns()[column].width * kTwipsPerWidthUnit);
         if (column == 0) least = std::max(least, documentText + cellMargins);
         const int natural =
             std::max(view.sizeHintForColumn(column), header->sectionSizeHint(column));

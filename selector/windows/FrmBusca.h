@@ -41,7 +41,7 @@ public:
     // A data field that names no column of the record set raises platform::db::Error
     // (-2146825023).
     ResultsModel(const platform::db::Recordset& registros, const QStringList& dataFields,
-                   QObject* parent = nullptr);
+                 QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

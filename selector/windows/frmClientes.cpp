@@ -199,9 +199,8 @@ void frmClientes::layOut() {
         for (Slot& slot : row) {
             sized(slot);
             if (slot.control == tdbNumDocto)
-                slot.needed =
-                    std::max(widthShowing(*tdbNumDocto, widest(kCpfMask, 0)),
-                             widthShowing(*tdbNumDocto, widest(kCnpjMask, kCnpjLetters)));
+                slot.needed = std::max(widthShowing(*tdbNumDocto, widest(kCpfMask, 0)),
+                                       widthShowing(*tdbNumDocto, widest(kCnpjMask, kCnpjLetters)));
             else if (slot.control == TdbCEP)
                 slot.needed = widthShowing(*TdbCEP, widest(kCepMask, 0));
             else if (slot.control == cmbUF)

@@ -114,9 +114,9 @@ void validation(HostUi& ui) {
     check(!brelux::ValidaCPF(QStringLiteral("123.456.789-09"), true) && ui.boxes == 1 &&
               ui.lastTitle == QStringLiteral("Erro!"),
           "a reported failure reaches the host's service");
-    check(brelux::formataCep(1310100) == QStringLiteral("01310-100") &&
-              brelux::kCepMask.size() == 10,
-          "formataCep");
+    check(
+        brelux::formataCep(1310100) == QStringLiteral("01310-100") && brelux::kCepMask.size() == 10,
+        "formataCep");
 }
 
 void identity() {

@@ -26,8 +26,8 @@
 
 #include <cmath>
 
-using brelux::frmClientes;
 using brelux::AuxData;
+using brelux::frmClientes;
 using platform::BoxButtons;
 using platform::BoxIcon;
 using platform::BoxRecord;
