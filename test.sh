@@ -7,6 +7,9 @@ cd "$(dirname "$0")"
 
 scripts/install-packages.sh test
 
+# The C++ as .clang-format lays it out.
+scripts/format.sh check
+
 build=build/test
 # ccache, where a developer has it, makes rebuilds cheap; CI builds without it.
 launch=()

@@ -8,7 +8,7 @@ build=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libg
        libsqliteodbc sqlite3 fonts-dejavu-core qt6-tools-dev libqt6opengl6-dev)
 run=(xvfb xauth qt6-translations-l10n oxygen-icon-theme)
 test=(postgresql-15 postgresql-client-15 pgbouncer msmtp xvfb xauth imagemagick clang
-      oxygen-icon-theme xdotool dpkg-dev file lintian abigail-tools)
+      oxygen-icon-theme xdotool dpkg-dev file lintian abigail-tools clang-format)
 
 wanted=("${build[@]}")
 case "${1:-test}" in

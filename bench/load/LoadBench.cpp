@@ -1,6 +1,7 @@
 // A busy day on one company server (build in Release): N simulated workstations, each a thread
 // with its own connection, run a clerk's mix for a bounded time: the sign-in's user lookup, then
-// searches by name (in bursts, as a clerk typing on), by document and by phone, at human pace.
+// searches by name (in bursts, as a clerk typing on), by document and by phone, and the first
+// pages of the list while typing, at human pace.
 // The SQL is the product's own (the sign-in's lookup, the selector's queries over the party
 // table), so the mix grows with the product: a new kind of operation is one more row of
 // kOperationKinds.
@@ -37,6 +38,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
+#include "selector/control/InstantQuery.h"
 #include "selector/control/SearchQuery.h"
 
 #include <QCoreApplication>
@@ -71,6 +73,9 @@ struct Operation {
     // Whether the answer is right: the rows' values of checkColumn, and the codes (cf_codigo).
     QString checkColumn;
     std::function<bool(const QStringList& checks, const QStringList& codes)> right;
+    // Runs at once after the operation before it (another statement of the same keystroke), not
+    // a keystroke later.
+    bool sameKeystroke = false;
 };
 
 struct OperationKind {
@@ -120,7 +125,7 @@ const std::vector<OperationKind> kOperationKinds = {
          for (int length : {12, 15, 18, 21}) {
              const QString key = name.left(length).trimmed();
              if (!burst.empty() && key.size() < length) break;
-             burst.push_back(partySearch(brelux::kModoNome, key, "cf_nome",
+             burst.push_back(partySearch(brelux::kModeName, key, "cf_nome",
                                          [key, want = enabled(party) ? code(party) : QString()](
                                              const QStringList& names, const QStringList& codes) {
                                              for (const QString& n : names)
@@ -135,10 +140,32 @@ const std::vector<OperationKind> kOperationKinds = {
          const QVariantList party = demodb::party(pickParty(rng, parties));
          const QString want = enabled(party) ? code(party) : QString();
          return std::vector<Operation>{
-             partySearch(brelux::kModoDocto, party[4].toString(), "cf_docto",
+             partySearch(brelux::kModeDocument, party[4].toString(), "cf_docto",
                          [want](const QStringList&, const QStringList& codes) {
                              return want.isEmpty() ? codes.isEmpty() : codes == QStringList{want};
                          })};
+     }},
+    // The list while typing: each keystroke of the name's first letters, in small letters as a
+    // clerk types them, runs the first page's statements one after the other; none may bring more
+    // than a page.
+    {"typing", 25,
+     [](std::mt19937_64& rng, int parties) {
+         const QString name = demodb::party(pickParty(rng, parties))[2].toString().toLower();
+         const brelux::MeaningTarget target{
+             QStringLiteral("clifor"), {}, brelux::SqlDialect::PostgreSQL, false};
+         std::vector<Operation> keystrokes;
+         for (int length = 1; length <= std::min<int>(8, int(name.size())); ++length) {
+             bool first = true;
+             for (const brelux::PartyQuery& q : brelux::instantPage(name.left(length), target)) {
+                 keystrokes.push_back({q.bound, q.parameters, QStringLiteral("cf_nome"),
+                                       [](const QStringList& names, const QStringList&) {
+                                           return names.size() <= brelux::kInstantPageSize;
+                                       },
+                                       !first});
+                 first = false;
+             }
+         }
+         return keystrokes;
      }},
     {"phone", 25,
      [](std::mt19937_64& rng, int parties) {
@@ -147,7 +174,7 @@ const std::vector<OperationKind> kOperationKinds = {
          while (!party[5].isValid());
          const QString phone = party[5].toString();
          return std::vector<Operation>{
-             partySearch(brelux::kModoFone, phone, "cf_fone",
+             partySearch(brelux::kModePhone, phone, "cf_fone",
                          [phone, want = enabled(party) ? code(party) : QString()](
                              const QStringList& phones, const QStringList& codes) {
                              for (const QString& p : phones)
@@ -329,7 +356,7 @@ void workstation(int index, const std::function<std::unique_ptr<Client>()>& conn
         first = false;
         const std::vector<Operation> burst = kind->make(rng, parties);
         for (std::size_t i = 0; i < burst.size() && Clock::now() < end; ++i) {
-            if (i > 0) std::this_thread::sleep_for(kKeystrokes);
+            if (i > 0 && !burst[i].sameKeystroke) std::this_thread::sleep_for(kKeystrokes);
             Tally& t = mine[kind->name];
             const auto start = Clock::now();
             try {

@@ -37,8 +37,8 @@ struct MeaningCase {
 };
 inline const std::vector<MeaningCase>& meaningCases() {
     static const std::vector<MeaningCase> cases = {
-        {"name \"jose silva\"", brelux::kModoNome, QStringLiteral("jose silva")},
-        {"phone \"11987654321\"", brelux::kModoFone, QStringLiteral("11987654321")},
+        {"name \"jose silva\"", brelux::kModeName, QStringLiteral("jose silva")},
+        {"phone \"11987654321\"", brelux::kModePhone, QStringLiteral("11987654321")},
     };
     return cases;
 }

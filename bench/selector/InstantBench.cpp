@@ -31,10 +31,10 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
-#include <QEventLoop>
 #include <QTimer>
 
 #include <libpq-fe.h>
@@ -115,7 +115,8 @@ QByteArray numbered(const QString& sql) {
     for (qsizetype i = 0; i < sql.size(); ++i) {
         const QChar c = sql[i];
         if (c == QLatin1Char('\'')) {
-            const bool escapes = i > 0 && (sql[i - 1] == QLatin1Char('E') || sql[i - 1] == QLatin1Char('e'));
+            const bool escapes =
+                i > 0 && (sql[i - 1] == QLatin1Char('E') || sql[i - 1] == QLatin1Char('e'));
             out += c;
             for (++i; i < sql.size(); ++i) {
                 out += sql[i];
@@ -255,9 +256,8 @@ public:
         for (const QChar c : text) {
             press(c);
             const int index = keys_ - 1;
-            times.push_back(runUntil([&] { return painted_.count(index) > 0; }, 30000)
-                                ? painted_[index]
-                                : -1);
+            times.push_back(
+                runUntil([&] { return painted_.count(index) > 0; }, 30000) ? painted_[index] : -1);
             const std::lock_guard lock(mutex_);
             queries.push_back(lastQueries_);
         }
@@ -522,9 +522,10 @@ int main(int argc, char** argv) {
 
     std::printf("search while typing \"%s\" over %ld parties, %s (median of %d):\n",
                 qPrintable(kKey), parties, engine == "sqlite" ? "SQLite" : "PostgreSQL", rounds);
-    std::printf("  key          statements  key to list painted  same statements, %-5s  "
-                "overhead  ratio   typed at 100 ms\n",
-                engine == "sqlite" ? "C API" : "libpq");
+    std::printf(
+        "  key          statements  key to list painted  same statements, %-5s  "
+        "overhead  ratio   typed at 100 ms\n",
+        engine == "sqlite" ? "C API" : "libpq");
     double worstRatio = 0;
     for (int k = 0; k < keys; ++k) {
         const double system = median(systemMs[std::size_t(k)]);

@@ -196,7 +196,7 @@ int main(int argc, char** argv) {
 
     // The search, in a host window, against the C API.
     auto search = std::make_unique<bench::Selector>(connection);
-    const brelux::PartyQuery query = search->query(brelux::kModoNome, bench::kChave);
+    const brelux::PartyQuery query = search->query(brelux::kModeName, bench::kChave);
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return 2;
     sqlite3_stmt* count = nullptr;
@@ -207,7 +207,7 @@ int main(int argc, char** argv) {
     std::vector<double> searchMs, cApiMs;
     long long matches = 0;
     for (int i = 0; i < rounds + 2; ++i) {
-        const double ms = search->milliseconds(watch, brelux::kModoNome, bench::kChave);
+        const double ms = search->milliseconds(watch, brelux::kModeName, bench::kChave);
         const bench::BaselineRun base = cApi(db, {query});
         if (ms < 0 || search->found() != base.rows || !ui.boxes().empty()) {
             std::fprintf(stderr, "the search did not show the results window over %lld rows\n",
@@ -233,7 +233,7 @@ int main(int argc, char** argv) {
         for (auto* rs : {&many, &few}) {
             rs->moveFirst();
             const double ms =
-                watch.milliseconds([&] { brelux::mostraBusca(*rs, kCampos, nullptr); });
+                watch.milliseconds([&] { brelux::showResults(*rs, kCampos, nullptr); });
             if (ms < 0 || brelux::shared().MarcadorEscolhido != 1) {
                 std::fprintf(stderr, "the results window did not show\n");
                 return 2;

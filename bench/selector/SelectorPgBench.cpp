@@ -201,13 +201,13 @@ int main(int argc, char** argv) {
     bench::GridPaintWatch watch;
 
     auto search = std::make_unique<bench::Selector>(connection);
-    const brelux::PartyQuery query = search->query(brelux::kModoNome, bench::kChave);
+    const brelux::PartyQuery query = search->query(brelux::kModeName, bench::kChave);
     if (query.parameters.size() != 1) die("the search holds one bound key");
 
     // 1. The name search; then each miss answered by meaning, against the two SELECTs.
     const auto measure = [&] {
         std::vector<Figures> all;
-        std::vector<std::pair<QString, QString>> searches = {{brelux::kModoNome, bench::kChave}};
+        std::vector<std::pair<QString, QString>> searches = {{brelux::kModeName, bench::kChave}};
         for (const bench::MeaningCase& c : bench::meaningCases())
             searches.emplace_back(c.mode, c.key);
         for (std::size_t s = 0; s < searches.size(); ++s) {

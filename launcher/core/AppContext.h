@@ -22,8 +22,12 @@ struct AppContext {
     AppContext(platform::UiService& ui, platform::SettingsStore& settings,
                const platform::Clock& clock, platform::ProcessStarter& processes,
                QString programFolder, QString programName, QVersionNumber version)
-        : ui(ui), settings(settings), clock(clock), processes(processes),
-          programFolder(std::move(programFolder)), programName(std::move(programName)),
+        : ui(ui),
+          settings(settings),
+          clock(clock),
+          processes(processes),
+          programFolder(std::move(programFolder)),
+          programName(std::move(programName)),
           version(std::move(version)) {}
 
     // ---- services ----
@@ -40,10 +44,10 @@ struct AppContext {
     // The one connection to the company database: created on first use by AbreConexao (signin),
     // kept for the whole run.
     std::shared_ptr<platform::db::Connection> cnConexao;
-    QString strConexao;     // the last assembled connection string
-    QString strSql;         // the database kind while the string is assembled, then the last SQL
-    QString strCmd;         // the last command text (logged with failures)
-    bool blnLogado = false; // the last sign-in succeeded
+    QString strConexao;      // the last assembled connection string
+    QString strSql;          // the database kind while the string is assembled, then the last SQL
+    QString strCmd;          // the last command text (logged with failures)
+    bool blnLogado = false;  // the last sign-in succeeded
 };
 
 }  // namespace qv

@@ -565,8 +565,8 @@ private:
         const std::chrono::milliseconds bound(timeoutSeconds_ > 0 ? timeoutSeconds_ * 1000 : -1);
         if (!link_->runWithin(guarded, bound)) {
             Link::cancel(link_);
-            const QString what = QStringLiteral("O servidor não respondeu ao comando em %1 s")
-                                     .arg(timeoutSeconds_);
+            const QString what =
+                QStringLiteral("O servidor não respondeu ao comando em %1 s").arg(timeoutSeconds_);
             if (link_->waitUntil(Clock::now() + kCancelGrace)) {
                 // The driver answered the cancel: whatever it reports of the statement it gave
                 // up (often nothing at all), the command failed for want of an answer in time.

@@ -46,7 +46,7 @@ private:
     QString root_;
     std::vector<Folder> folders_;
     QHash<QString, QPixmap> decoded_;  // by name and pixels
-    QHash<QString, QIcon> icons_;       // by name and size
+    QHash<QString, QIcon> icons_;      // by name and size
 };
 
 }  // namespace platform

@@ -16,8 +16,8 @@
 #include "platform/db/Recordset.h"
 #include "selector/control/SearchQuery.h"
 
-#include <QObject>
 #include <QList>
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -48,8 +48,8 @@ struct InstantStatements {
 // whole, and the parties in the list's order, each a row of one of them (repeats left out).
 struct InstantPage {
     struct Entry {
-        int set;           // in sets
-        qint32 bookmark;   // its row
+        int set;          // in sets
+        qint32 bookmark;  // its row
     };
     std::vector<RecordsetPtr> sets;
     std::vector<Entry> entries;  // at most the list's size

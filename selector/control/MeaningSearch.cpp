@@ -260,18 +260,18 @@ std::optional<PartyQuery> meaningQuery(const QString& chave, const QList<Meaning
 }
 
 QList<MeaningField> meaningFields(const QString& modo) {
-    if (modo.isEmpty() || modo == kModoDocto)
+    if (modo.isEmpty() || modo == kModeDocument)
         return {{QStringLiteral("cf_docto"), KeyMeaning::Characters}};
-    if (modo == kModoCodigo) return {{QStringLiteral("cf_codigo"), KeyMeaning::Code}};
-    if (modo == kModoNome) return {{QStringLiteral("cf_nome"), KeyMeaning::Words}};
-    if (modo == kModoApelido) return {{QStringLiteral("cf_apelido"), KeyMeaning::Words}};
-    if (modo == kModoFone) return {{QStringLiteral("cf_fone"), KeyMeaning::Phone}};
+    if (modo == kModeCode) return {{QStringLiteral("cf_codigo"), KeyMeaning::Code}};
+    if (modo == kModeName) return {{QStringLiteral("cf_nome"), KeyMeaning::Words}};
+    if (modo == kModeAlias) return {{QStringLiteral("cf_apelido"), KeyMeaning::Words}};
+    if (modo == kModePhone) return {{QStringLiteral("cf_fone"), KeyMeaning::Phone}};
     return {};
 }
 
 QString meaningOrder(const QString& modo) {
-    if (modo == kModoNome) return QStringLiteral("cf_nome");
-    if (modo == kModoApelido) return QStringLiteral("cf_apelido");
+    if (modo == kModeName) return QStringLiteral("cf_nome");
+    if (modo == kModeAlias) return QStringLiteral("cf_apelido");
     return {};
 }
 

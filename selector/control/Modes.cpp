@@ -1,6 +1,7 @@
 // The search-mode list: the fixed modes, the card operators' modes from the table "pos", and the
 // order that company parameter 0/15 gives them.
 
+#include "common/Text.h"
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
 #include "selector/control/SearchQuery.h"
@@ -18,7 +19,7 @@ struct WrongModeList : std::exception {};
 
 // A whole number, blanks around it allowed.
 int modeNumber(const QString& element) {
-    const QString digits = trimBlanks(element);
+    const QString digits = common::trimBlanks(element);
     if (digits.isEmpty() || !std::all_of(digits.cbegin(), digits.cend(), [](QChar c) {
             return c >= QLatin1Char('0') && c <= QLatin1Char('9');
         }))
@@ -34,34 +35,33 @@ int modeNumber(const QString& element) {
 void ZiredBreluxPrivate::MontaModos() {
     using platform::BoxButtons;
     using platform::BoxIcon;
-    const QString administracao = QStringLiteral("Administração");
+    const QString administration = QStringLiteral("Administração");
     // Items go in without a selection (a combo box selects its first item by itself); the first
     // is selected at the end, with the list's click handling, as a user would.
     const auto noSelection = [this] { cmbModo_->setCurrentIndex(-1); };
     try {
         tabelaModos_.clear();
-        const QString fixos[] = {QStringLiteral("-Código"),  QStringLiteral("-Nome"),
-                                 QStringLiteral("-Apelido"), QStringLiteral("-Docto"),
-                                 QStringLiteral("-Fone"),    QStringLiteral("-Sem Cadastro")};
-        for (const QString& rotulo : fixos)
-            tabelaModos_.emplace(int(tabelaModos_.size()) + 1, rotulo);
+        // Each fixed mode under its number, as "-<label>".
+        for (const QString& modo : kFixedModes)
+            tabelaModos_.emplace(int(tabelaModos_.size()) + 1,
+                                 modo.sliced(modo.indexOf(QLatin1Char('-'))));
 
-        QString cartoes;
+        QString cardModes;
         if (mostraCartao_) {
             sql_ = QStringLiteral("select pos_abrev from ") +
                    QualificaTabela(QStringLiteral("pos")) +
                    QStringLiteral(" where not pos_abrev is null order by pos_abrev ");
             platform::db::Recordset registros;
             if (!AbreRegistros(registros, sql_, *q->Conexao(), 1)) return;
-            proximoModo_ = 7;
+            nextMode_ = 7;
             while (!registros.eof()) {
-                tabelaModos_[proximoModo_] =
+                tabelaModos_[nextMode_] =
                     QLatin1Char('-') + registros.field(QStringLiteral("pos_abrev")).text();
                 registros.moveNext();
-                cartoes += QString::number(proximoModo_) + QLatin1Char(',');
-                ++proximoModo_;
+                cardModes += QString::number(nextMode_) + QLatin1Char(',');
+                ++nextMode_;
             }
-            if (!cartoes.isEmpty()) cartoes.chop(1);
+            if (!cardModes.isEmpty()) cardModes.chop(1);
         }
 
         shared().SQLAtual = QStringLiteral(" select par_descricao from ") +
@@ -75,18 +75,18 @@ void ZiredBreluxPrivate::MontaModos() {
                 parametro = registros.field(QStringLiteral("par_descricao")).text();
             else
                 ui().message(QStringLiteral("O Parâmetro 0/15 não esta configurado corretamente."),
-                             BoxIcon::Stop, BoxButtons::Ok, administracao);
+                             BoxIcon::Stop, BoxButtons::Ok, administration);
         }
 
         cmbModo_->clear();
         QString lista;
         if (parametro.isEmpty())
-            lista = cartoes;
-        else if (cartoes.isEmpty())
+            lista = cardModes;
+        else if (cardModes.isEmpty())
             lista = parametro;
         else
-            lista = cartao_ ? cartoes + QLatin1Char(',') + parametro
-                            : parametro + QLatin1Char(',') + cartoes;
+            lista = cartao_ ? cardModes + QLatin1Char(',') + parametro
+                            : parametro + QLatin1Char(',') + cardModes;
         listaModos_ = lista.isEmpty() ? QStringList() : lista.split(QLatin1Char(','));
 
         for (const QString& elemento : std::as_const(listaModos_)) {
@@ -104,7 +104,7 @@ void ZiredBreluxPrivate::MontaModos() {
         noSelection();
         ui().message(
             QStringLiteral("Parâmetro 0/15 esta configurado Errado, Exemplo ( 1,2,3,4,5,6 )"),
-            BoxIcon::Information, BoxButtons::Ok, administracao);
+            BoxIcon::Information, BoxButtons::Ok, administration);
         return;
     }
     if (cmbModo_->count() > 0) {

@@ -123,12 +123,12 @@ void ZiredBreluxPrivate::Pesquisa() {
 
     const QString modo = cmbModo_->currentIndex() >= 0 ? cmbModo_->currentText() : QString();
     const QString chave = tdbChave_->text();
-    if (modo != kModoSemCadastro && found_) return;
+    if (modo != kModeWalkIn && found_) return;
 
-    if (modo == kModoSemCadastro) {
-        TipoDadosAux& aux = shared().DadosAux;
+    if (modo == kModeWalkIn) {
+        AuxData& aux = shared().DadosAux;
         if (aux.Nome.isEmpty()) aux.Nome = chave;
-        mostraCadastro(q);
+        showRegistration(q);
         lblNome_->setText(aux.Nome);
         lblCidade_->setText(aux.Cidade + QLatin1Char('/') + aux.UF);
         lblCNPJ_->clear();
@@ -167,7 +167,7 @@ void ZiredBreluxPrivate::showMatches(
                 // before the found flag is set.
                 for (const QString& column : resultColumns()) registros.field(column);
                 found_ = true;
-                mostraBusca(registros, resultColumns(), q);
+                showResults(registros, resultColumns(), q);
                 registros.setBookmark(shared().MarcadorEscolhido);
             } else {
                 oneParty = true;
@@ -192,7 +192,7 @@ void ZiredBreluxPrivate::LocalizaDocto(const QString& docto) {
     try {
         if (docto == QLatin1String("0") || docto.isEmpty()) {
             tdbChave_->clear();
-            const TipoDadosAux& aux = shared().DadosAux;
+            const AuxData& aux = shared().DadosAux;
             if (!aux.Nome.isEmpty()) {
                 lblNome_->setText(aux.Nome);
                 lblCidade_->setText(aux.Cidade + QLatin1Char('/') + aux.UF);

@@ -1,5 +1,6 @@
 #include "selector/control/SearchQuery.h"
 
+#include "common/Text.h"
 #include "selector/control/QueryText.h"
 #include "selector/shared/SharedState.h"
 
@@ -10,7 +11,7 @@ namespace brelux {
 namespace detail {
 
 void QueryText::appendCondition(const QString& condicao) {
-    if (!trimBlanks(condicao).isEmpty()) append(QStringLiteral(" and ") + condicao);
+    if (!common::trimBlanks(condicao).isEmpty()) append(QStringLiteral(" and ") + condicao);
 }
 
 }  // namespace detail
@@ -73,14 +74,6 @@ void appendContains(QueryText& b, const QString& column, const QString& upper, S
 
 }  // namespace
 
-QString trimBlanks(const QString& text) {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first] == QLatin1Char(' ')) ++first;
-    while (last > first && text[last - 1] == QLatin1Char(' ')) --last;
-    return text.mid(first, last - first);
-}
-
 PartyQuery searchQuery(const QString& modo, const QString& chave, const QString& tabela,
                        const QString& condicao) {
     return searchQuery(modo, chave, tabela, condicao, SqlDialect::Other);
@@ -93,25 +86,25 @@ PartyQuery searchQuery(const QString& modo, const QString& chave, const QString&
     b.append(QStringLiteral("select * from ") + QualificaTabela(tabela) +
              QStringLiteral(" where ") + p + QStringLiteral("desabilitado = 'N'"));
     b.appendCondition(condicao);
-    const QString aparada = trimBlanks(chave);
+    const QString trimmed = common::trimBlanks(chave);
     const auto equals = [&](const char* column) {
         b.append(QStringLiteral(" and "));
-        appendEquals(b, p + QLatin1String(column), aparada, dialect);
+        appendEquals(b, p + QLatin1String(column), trimmed, dialect);
     };
     const auto like = [&](const char* column) {
         b.append(QStringLiteral(" and "));
         appendContains(b, p + QLatin1String(column), chave.toUpper(), dialect);
         b.append(QStringLiteral(" order by ") + p + QLatin1String(column));
     };
-    if (modo.isEmpty() || modo == kModoDocto)
+    if (modo.isEmpty() || modo == kModeDocument)
         equals("docto");
-    else if (modo == kModoCodigo)
+    else if (modo == kModeCode)
         equals("codigo");
-    else if (modo == kModoNome)
+    else if (modo == kModeName)
         like("nome");
-    else if (modo == kModoApelido)
+    else if (modo == kModeAlias)
         like("apelido");
-    else if (modo == kModoFone)
+    else if (modo == kModePhone)
         equals("fone");
     return b.q;
 }

@@ -30,31 +30,29 @@ struct PartyQuery {
 };
 
 // The mode item's texts the search knows.
-inline const QString kModoCodigo = QStringLiteral("1-Código");
-inline const QString kModoNome = QStringLiteral("2-Nome");
-inline const QString kModoApelido = QStringLiteral("3-Apelido");
-inline const QString kModoDocto = QStringLiteral("4-Docto");
-inline const QString kModoFone = QStringLiteral("5-Fone");
-inline const QString kModoSemCadastro = QStringLiteral("6-Sem Cadastro");
-
-// The text without the blanks (spaces) at both ends.
-QString trimBlanks(const QString& text);
+inline const QString kModeCode = QStringLiteral("1-Código");
+inline const QString kModeName = QStringLiteral("2-Nome");
+inline const QString kModeAlias = QStringLiteral("3-Apelido");
+inline const QString kModeDocument = QStringLiteral("4-Docto");
+inline const QString kModePhone = QStringLiteral("5-Fone");
+inline const QString kModeWalkIn = QStringLiteral("6-Sem Cadastro");
+// The fixed modes, in the mode list's order (their numbers are their places).
+inline const QString kFixedModes[] = {kModeCode,     kModeName,  kModeAlias,
+                                      kModeDocument, kModePhone, kModeWalkIn};
 
 // The search: enabled parties of the table, the host's condition, and the filter of the mode
 // text (an empty mode compares the document; an unknown mode, a card operator's, adds nothing).
 // Name and alias compare with like against '%' + the key in upper case + '%'. The text that runs
 // is the dialect's (Other when none is given).
-PartyQuery searchQuery(const QString& modo, const QString& chave,
-                                     const QString& tabela, const QString& condicao);
-PartyQuery searchQuery(const QString& modo, const QString& chave,
-                                     const QString& tabela, const QString& condicao,
-                                     SqlDialect dialect);
+PartyQuery searchQuery(const QString& modo, const QString& chave, const QString& tabela,
+                       const QString& condicao);
+PartyQuery searchQuery(const QString& modo, const QString& chave, const QString& tabela,
+                       const QString& condicao, SqlDialect dialect);
 // The lookup by document: every party of the table (disabled ones too) holding the document
 // exactly as given, and the host's condition.
-PartyQuery doctoQuery(const QString& docto, const QString& tabela,
-                                    const QString& condicao);
-PartyQuery doctoQuery(const QString& docto, const QString& tabela,
-                                    const QString& condicao, SqlDialect dialect);
+PartyQuery doctoQuery(const QString& docto, const QString& tabela, const QString& condicao);
+PartyQuery doctoQuery(const QString& docto, const QString& tabela, const QString& condicao,
+                      SqlDialect dialect);
 
 // The longest like pattern SQLite compares, in bytes of UTF-8.
 inline constexpr qsizetype kSqliteLikePatternLimit = 50000;

@@ -534,7 +534,7 @@ void ZiredBrelux::initProperties() {
     d->semCadastro_ = false;
     d->cartao_ = false;
     d->mostraCartao_ = false;
-    shared().DadosAux = TipoDadosAux{};
+    shared().DadosAux = AuxData{};
 }
 
 void ZiredBrelux::readProperties(const PropertyBag& bag) {

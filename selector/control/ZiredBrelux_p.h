@@ -129,7 +129,7 @@ public:
     QString foundCode_;
     std::map<int, QString> tabelaModos_;  // TabelaModos: mode number -> label
     QStringList listaModos_;              // ListaModos
-    qint16 proximoModo_ = 0;
+    qint16 nextMode_ = 0;
 
     // Search as the clerk types (Instant.cpp).
     void instantTextEdited(const QString& text);

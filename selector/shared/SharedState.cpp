@@ -57,8 +57,8 @@ bool AbreRegistros(platform::db::Recordset& registros, const QString& sql,
                    platform::db::Connection& conexao, qint32 modo, const QVariantList& parametros) {
     using platform::MousePointer;
     platform::UiService& service = ui();
-    const bool ponteiroNosso = service.pointer() != MousePointer::Hourglass;
-    if (ponteiroNosso) service.setPointer(MousePointer::Hourglass);
+    const bool setsPointer = service.pointer() != MousePointer::Hourglass;
+    if (setsPointer) service.setPointer(MousePointer::Hourglass);
 
     try {
         if (registros.state() == platform::db::State::Open) registros.close();
@@ -70,7 +70,7 @@ bool AbreRegistros(platform::db::Recordset& registros, const QString& sql,
     try {
         if (const auto acesso = common::accessMode(modo))
             registros.open(sql, conexao, acesso->cursor, acesso->lock, parametros);
-        if (ponteiroNosso) service.setPointer(MousePointer::Default);
+        if (setsPointer) service.setPointer(MousePointer::Default);
         return true;
     } catch (const platform::db::Error& e) {
         falha = e.description();
@@ -84,7 +84,7 @@ bool AbreRegistros(platform::db::Recordset& registros, const QString& sql,
     return false;
 }
 
-const QStringList& estados() {
+const QStringList& stateCodes() {
     static const QStringList codes = {
         QStringLiteral("AC"), QStringLiteral("AL"), QStringLiteral("AM"), QStringLiteral("AP"),
         QStringLiteral("BA"), QStringLiteral("CE"), QStringLiteral("DF"), QStringLiteral("ES"),
@@ -97,7 +97,7 @@ const QStringList& estados() {
 }
 
 qint16 IndiceUF(const QString& uf) {
-    const qsizetype position = estados().indexOf(uf);
+    const qsizetype position = stateCodes().indexOf(uf);
     return static_cast<qint16>(position);
 }
 

@@ -39,8 +39,8 @@ BRELUX_EXPORT bool AbreRegistros(platform::db::Recordset& registros, const QStri
                                  const QVariantList& parametros = {});
 
 // The 27 state codes, AC to TO, in the suite's fixed order.
-BRELUX_EXPORT const QStringList& estados();
-// The position of the code in estados() (exact comparison), or -1.
+BRELUX_EXPORT const QStringList& stateCodes();
+// The position of the code in stateCodes() (exact comparison), or -1.
 BRELUX_EXPORT qint16 IndiceUF(const QString& uf);
 
 }  // namespace brelux

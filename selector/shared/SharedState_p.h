@@ -10,7 +10,7 @@
 namespace brelux {
 
 // The walk-in party captured by the quick registration window; one value behind each Aux_ property.
-struct TipoDadosAux {
+struct AuxData {
     QString Nome;
     QString CNPJ;  // CPF or CNPJ as typed, with its punctuation
     QString InsEst;
@@ -21,7 +21,7 @@ struct TipoDadosAux {
     QString Fone;
     qint32 Cep = 0;
 
-    bool operator==(const TipoDadosAux&) const = default;
+    bool operator==(const AuxData&) const = default;
 };
 
 struct SharedState {
@@ -29,7 +29,7 @@ struct SharedState {
     QString TabelaAtual;
     QString SQLAtual;
     qint32 MarcadorEscolhido = 0;
-    TipoDadosAux DadosAux;
+    AuxData DadosAux;
 };
 
 // The library's one set of shared values.

@@ -4,7 +4,7 @@
 #include "platform/db/Error.h"
 #include "platform/widgets/MaskedField.h"
 #include "selector/shared/SharedState_p.h"
-#include "selector/validation/Validacao.h"
+#include "selector/validation/Validation.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -38,8 +38,8 @@ const QColor kEvenRow(224, 224, 224);
 
 }  // namespace
 
-const std::array<ColunaBusca, 8>& colunasBusca() {
-    static const std::array<ColunaBusca, 8> colunas{{
+const std::array<ResultsColumn, 8>& resultsColumns() {
+    static const std::array<ResultsColumn, 8> colunas{{
         {"DOCTO", "Documento", 4, 113},
         {"NOME", "Nome", 2, 267},
         {"Codigo", "Código", 1, 67},
@@ -54,11 +54,11 @@ const std::array<ColunaBusca, 8>& colunasBusca() {
 
 // ---- the model ----
 
-ResultadoModel::ResultadoModel(const platform::db::Recordset& registros,
-                               const QStringList& camposDados, QObject* parent)
+ResultsModel::ResultsModel(const platform::db::Recordset& registros, const QStringList& dataFields,
+                           QObject* parent)
     : QAbstractTableModel(parent), registros_(registros), rows_(registros.recordCount()) {
     const int count = registros.fieldCount();
-    for (const QString& campo : camposDados) {
+    for (const QString& campo : dataFields) {
         int found = -1;
         for (int i = 0; i < count && found < 0; ++i)
             if (registros.fieldName(i).compare(campo, Qt::CaseInsensitive) == 0) found = i;
@@ -70,36 +70,36 @@ ResultadoModel::ResultadoModel(const platform::db::Recordset& registros,
     }
 }
 
-int ResultadoModel::rowCount(const QModelIndex& parent) const {
+int ResultsModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : rows_;
 }
 
-int ResultadoModel::columnCount(const QModelIndex& parent) const {
+int ResultsModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(fields_.size());
 }
 
-QVariant ResultadoModel::data(const QModelIndex& index, int role) const {
+QVariant ResultsModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid()) return {};
     const platform::db::Field field = registros_.at(index.row(), fields_[index.column()]);
     return field.isNull() ? QVariant() : QVariant(field.text());
 }
 
-QVariant ResultadoModel::headerData(int section, Qt::Orientation orientation, int role) const {
+QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
-        section < int(colunasBusca().size()))
-        return QString::fromUtf8(colunasBusca()[section].caption);
+        section < int(resultsColumns().size()))
+        return QString::fromUtf8(resultsColumns()[section].caption);
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-Qt::ItemFlags ResultadoModel::flags(const QModelIndex& index) const {
+Qt::ItemFlags ResultsModel::flags(const QModelIndex& index) const {
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
 
 // ---- the window ----
 
-FrmBusca::FrmBusca(platform::db::Recordset& registros, const QStringList& camposDados,
+FrmBusca::FrmBusca(platform::db::Recordset& registros, const QStringList& dataFields,
                    QWidget* parent)
-    : QDialog(parent), model_(registros, camposDados) {
+    : QDialog(parent), model_(registros, dataFields) {
     setWindowTitle(QStringLiteral("Pesquisa"));
     setModal(true);
 
@@ -123,10 +123,10 @@ FrmBusca::FrmBusca(platform::db::Recordset& registros, const QStringList& campos
     header->setFixedHeight(common::twipsToPixels(*this, kHeaderHeight));
     header->setHighlightSections(false);
     // Shown from the left in the order of each column's place.
-    const int columns = int(colunasBusca().size());
+    const int columns = int(resultsColumns().size());
     for (int place = 0; place < columns; ++place)
         for (int column = 0; column < columns; ++column)
-            if (colunasBusca()[column].shownAs == place + 1)
+            if (resultsColumns()[column].shownAs == place + 1)
                 header->moveSection(header->visualIndex(column), place);
 
     // Each column at least as wide as designed, the document column also as wide as the widest
@@ -141,10 +141,11 @@ FrmBusca::FrmBusca(platform::db::Recordset& registros, const QStringList& campos
         1;
     const int documentText = QFontMetrics(grdBusca->font())
                                  .horizontalAdvance(platform::MaskedField::widestText(
-                                     kMascaraCNPJ, kLetrasCNPJ, grdBusca->font()));
+                                     kCnpjMask, kCnpjLetters, grdBusca->font()));
     for (int place = 0; place < columns; ++place) {
         const int column = header->logicalIndex(place);
-        int least = common::twipsToPixels(*this, colunasBusca()[column].width * kTwipsPerWidthUnit);
+        int least =
+            common::twipsToPixels(*this, resultsColumns()[column].width * kTwipsPerWidthUnit);
         if (column == 0) least = std::max(least, documentText + cellMargins);
         const int natural =
             std::max(view.sizeHintForColumn(column), header->sectionSizeHint(column));
@@ -300,13 +301,13 @@ void FrmBusca::done(int result) {
 void FrmBusca::Form_Unload() {
     ui().setPointer(platform::MousePointer::Default);
     const int row = grdBusca->currentIndex().isValid() ? grdBusca->currentIndex().row() : 0;
-    shared().MarcadorEscolhido = ResultadoModel::bookmark(row);
+    shared().MarcadorEscolhido = ResultsModel::bookmark(row);
 }
 
-void mostraBusca(platform::db::Recordset& registros, const QStringList& camposDados,
+void showResults(platform::db::Recordset& registros, const QStringList& dataFields,
                  QWidget* parent) {
-    FrmBusca janela(registros, camposDados, parent);
-    janela.exec();
+    FrmBusca window(registros, dataFields, parent);
+    window.exec();
 }
 
 }  // namespace brelux

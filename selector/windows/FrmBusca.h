@@ -23,25 +23,25 @@ namespace brelux {
 
 // One column of the results grid, by index (the order of the data fields): its key, caption,
 // position from the left on screen (from 1) and width (in units of 15 twips).
-struct ColunaBusca {
+struct ResultsColumn {
     const char* key;
     const char* caption;
     int shownAs;
     int width;
 };
-const std::array<ColunaBusca, 8>& colunasBusca();
+const std::array<ResultsColumn, 8>& resultsColumns();
 
 // The rows of a record set as a read-only table: column c shows the record-set field named by the
 // c-th data field (found without regard to letter case). Cells are read from the record set when
 // the view asks for them; nothing is copied, so any number of rows opens at once. The record set
 // must stay open and unchanged while the model lives.
-class ResultadoModel : public QAbstractTableModel {
+class ResultsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     // A data field that names no column of the record set raises platform::db::Error
     // (-2146825023).
-    ResultadoModel(const platform::db::Recordset& registros, const QStringList& camposDados,
-                   QObject* parent = nullptr);
+    ResultsModel(const platform::db::Recordset& registros, const QStringList& dataFields,
+                 QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -63,7 +63,7 @@ class FrmBusca : public QDialog {
     Q_OBJECT
 public:
     // The grid shows the record set with its current row current (the first when it has none).
-    FrmBusca(platform::db::Recordset& registros, const QStringList& camposDados,
+    FrmBusca(platform::db::Recordset& registros, const QStringList& dataFields,
              QWidget* parent = nullptr);
 
     QTableView* grdBusca;
@@ -95,7 +95,7 @@ private:
     void openToFit(const QSize& frame, const QSize& least);
     void remember();
 
-    ResultadoModel model_;
+    ResultsModel model_;
     ResultsLayout remembered_;
     std::vector<int> leastWidths_;    // the design's, from the left
     std::vector<int> naturalWidths_;  // what the matches need, from the left
@@ -108,7 +108,7 @@ private:
 // Cidade, UF, Fantasia), and returns when it has closed, with MarcadorEscolhido set. The record set
 // is read in place, never copied. A data field that names no column of the record set raises
 // platform::db::Error (-2146825023) before anything is shown.
-void mostraBusca(platform::db::Recordset& registros, const QStringList& camposDados,
+void showResults(platform::db::Recordset& registros, const QStringList& dataFields,
                  QWidget* parent);
 
 }  // namespace brelux

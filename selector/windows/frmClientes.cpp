@@ -3,7 +3,7 @@
 #include "common/WindowPlacement.h"
 #include "platform/widgets/MaskedField.h"
 #include "selector/shared/SharedState_p.h"
-#include "selector/validation/Validacao.h"
+#include "selector/validation/Validation.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -134,12 +134,12 @@ frmClientes::frmClientes(QWidget* parent) : QDialog(parent) {
     tdbBairro = textField(this, "tdbBairro", 20);
     TdbCEP = new platform::MaskedField(this);
     TdbCEP->setObjectName(QStringLiteral("TdbCEP"));
-    TdbCEP->setMask(kMascaraCEP);
+    TdbCEP->setMask(kCepMask);
     tdbCidade = textField(this, "tdbCidade", 30);
     cmbUF = new QComboBox(this);
     cmbUF->setObjectName(QStringLiteral("cmbUF"));
     cmbUF->setEditable(false);
-    cmbUF->addItems(estados());
+    cmbUF->addItems(stateCodes());
     cmbUF->setCurrentIndex(-1);
     tdbFone = textField(this, "tdbFone", 15);
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
@@ -199,13 +199,12 @@ void frmClientes::layOut() {
         for (Slot& slot : row) {
             sized(slot);
             if (slot.control == tdbNumDocto)
-                slot.needed =
-                    std::max(widthShowing(*tdbNumDocto, widest(kMascaraCPF, 0)),
-                             widthShowing(*tdbNumDocto, widest(kMascaraCNPJ, kLetrasCNPJ)));
+                slot.needed = std::max(widthShowing(*tdbNumDocto, widest(kCpfMask, 0)),
+                                       widthShowing(*tdbNumDocto, widest(kCnpjMask, kCnpjLetters)));
             else if (slot.control == TdbCEP)
-                slot.needed = widthShowing(*TdbCEP, widest(kMascaraCEP, 0));
+                slot.needed = widthShowing(*TdbCEP, widest(kCepMask, 0));
             else if (slot.control == cmbUF)
-                slot.needed = widthShowing(*cmbUF, estados());
+                slot.needed = widthShowing(*cmbUF, stateCodes());
             else if (auto* field = qobject_cast<QLineEdit*>(slot.control))
                 slot.needed = widthShowingLimit(*field);
         }
@@ -266,8 +265,8 @@ void frmClientes::layOut() {
 }
 
 void frmClientes::setDocumentMask(bool cnpj) {
-    tdbNumDocto->setMask(cnpj ? kMascaraCNPJ : kMascaraCPF);
-    tdbNumDocto->setLetterPlaces(cnpj ? kLetrasCNPJ : 0);
+    tdbNumDocto->setMask(cnpj ? kCnpjMask : kCpfMask);
+    tdbNumDocto->setLetterPlaces(cnpj ? kCnpjLetters : 0);
 }
 
 // The window keeps its designed size and is placed when shown, once its frame is known.
@@ -289,22 +288,22 @@ void frmClientes::changeEvent(QEvent* event) {
 
 void frmClientes::Form_Activate() {
     ui().setPointer(platform::MousePointer::Default);
-    const TipoDadosAux& dados = shared().DadosAux;
-    tdbNome->setText(dados.Nome);
+    const AuxData& aux = shared().DadosAux;
+    tdbNome->setText(aux.Nome);
 
-    const qsizetype n = dados.CNPJ.trimmed().size();
+    const qsizetype n = aux.CNPJ.trimmed().size();
     const bool cnpj = n > 14;
     setDocumentMask(cnpj);
     optDocto[cnpj ? 1 : 0]->setChecked(true);
-    tdbNumDocto->setFormattedText(n > 0 ? dados.CNPJ : QString());
+    tdbNumDocto->setFormattedText(n > 0 ? aux.CNPJ : QString());
 
-    tdbIERG->setText(dados.InsEst);
-    tdbEnder->setText(dados.Ender);
-    tdbBairro->setText(dados.Bairro);
-    TdbCEP->setFormattedText(formataCep(dados.Cep));
-    tdbCidade->setText(dados.Cidade);
-    cmbUF->setCurrentIndex(IndiceUF(dados.UF));
-    tdbFone->setText(dados.Fone);
+    tdbIERG->setText(aux.InsEst);
+    tdbEnder->setText(aux.Ender);
+    tdbBairro->setText(aux.Bairro);
+    TdbCEP->setFormattedText(formataCep(aux.Cep));
+    tdbCidade->setText(aux.Cidade);
+    cmbUF->setCurrentIndex(IndiceUF(aux.UF));
+    tdbFone->setText(aux.Fone);
 }
 
 void frmClientes::optDocto_Click(int index) {
@@ -326,23 +325,23 @@ bool frmClientes::tdbNumDocto_Validate() {
     const QString digitos = tdbNumDocto->rawValue();
     // Nothing typed, or only zeros: nothing to check. A number with a letter anywhere is checked.
     if (digitos.count(QLatin1Char('0')) == digitos.size()) return true;
-    const bool valido =
+    const bool valid =
         optDocto[1]->isChecked() ? ValidaCNPJ(digitos, true) : ValidaCPF(digitos, true);
-    if (!valido) tdbNumDocto->setFocus();
-    return valido;
+    if (!valid) tdbNumDocto->setFocus();
+    return valid;
 }
 
 void frmClientes::cmdOK_Click() {
-    TipoDadosAux& dados = shared().DadosAux;
-    dados.Nome = tdbNome->text();
-    dados.CNPJ = tdbNumDocto->formattedText();
-    dados.InsEst = tdbIERG->text();
-    dados.Ender = tdbEnder->text();
-    dados.Bairro = tdbBairro->text();
-    dados.Cep = TdbCEP->rawValue().toInt();
-    dados.Cidade = tdbCidade->text();
-    dados.UF = cmbUF->currentIndex() >= 0 ? cmbUF->currentText() : QString();
-    dados.Fone = tdbFone->text();
+    AuxData& aux = shared().DadosAux;
+    aux.Nome = tdbNome->text();
+    aux.CNPJ = tdbNumDocto->formattedText();
+    aux.InsEst = tdbIERG->text();
+    aux.Ender = tdbEnder->text();
+    aux.Bairro = tdbBairro->text();
+    aux.Cep = TdbCEP->rawValue().toInt();
+    aux.Cidade = tdbCidade->text();
+    aux.UF = cmbUF->currentIndex() >= 0 ? cmbUF->currentText() : QString();
+    aux.Fone = tdbFone->text();
     accept();
 }
 
@@ -351,9 +350,9 @@ void frmClientes::done(int result) {
     QDialog::done(result);
 }
 
-void mostraCadastro(QWidget* parent) {
-    frmClientes janela(parent);
-    janela.exec();
+void showRegistration(QWidget* parent) {
+    frmClientes window(parent);
+    window.exec();
 }
 
 }  // namespace brelux

@@ -63,6 +63,6 @@ private:
 };
 
 // Shows the window modally and returns when it has closed.
-void mostraCadastro(QWidget* parent);
+void showRegistration(QWidget* parent);
 
 }  // namespace brelux

@@ -15,7 +15,7 @@
 #include "selector/control/PropertyBag.h"
 #include "selector/control/ZiredBrelux.h"
 #include "selector/shared/SharedState.h"
-#include "selector/validation/Validacao.h"
+#include "selector/validation/Validation.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -114,9 +114,9 @@ void validation(HostUi& ui) {
     check(!brelux::ValidaCPF(QStringLiteral("123.456.789-09"), true) && ui.boxes == 1 &&
               ui.lastTitle == QStringLiteral("Erro!"),
           "a reported failure reaches the host's service");
-    check(brelux::formataCep(1310100) == QStringLiteral("01310-100") &&
-              brelux::kMascaraCEP.size() == 10,
-          "formataCep");
+    check(
+        brelux::formataCep(1310100) == QStringLiteral("01310-100") && brelux::kCepMask.size() == 10,
+        "formataCep");
 }
 
 void identity() {
@@ -241,7 +241,7 @@ void recordsets(platform::db::Connection& cn, HostUi& ui) {
         check(e.number() == platform::db::errors::ObjectClosed,
               "the library's failure is caught by its type");
     }
-    check(brelux::IndiceUF(QStringLiteral("SP")) == 25 && brelux::estados().size() == 27,
+    check(brelux::IndiceUF(QStringLiteral("SP")) == 25 && brelux::stateCodes().size() == 27,
           "IndiceUF and estados");
 }
 

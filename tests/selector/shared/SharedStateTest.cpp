@@ -31,7 +31,7 @@ TEST_F(Shared, OneSetOfValuesStartingEmptyAndReset) {
     brelux::SharedState& s = brelux::shared();
     EXPECT_FALSE(s.eSQLAtual);
     EXPECT_EQ(s.MarcadorEscolhido, 0);
-    EXPECT_EQ(s.DadosAux, brelux::TipoDadosAux{});
+    EXPECT_EQ(s.DadosAux, brelux::AuxData{});
     s.eSQLAtual = true;
     s.TabelaAtual = "dbo";
     s.SQLAtual = "select 1";
@@ -43,7 +43,7 @@ TEST_F(Shared, OneSetOfValuesStartingEmptyAndReset) {
     EXPECT_EQ(s.TabelaAtual, "");
     EXPECT_EQ(s.SQLAtual, "");
     EXPECT_EQ(s.MarcadorEscolhido, 0);
-    EXPECT_EQ(s.DadosAux, brelux::TipoDadosAux{});
+    EXPECT_EQ(s.DadosAux, brelux::AuxData{});
 }
 
 TEST_F(Shared, QualificaTabelaWithTheFlagOffAndOn) {
@@ -59,8 +59,8 @@ TEST_F(Shared, QualificaTabelaWithTheFlagOffAndOn) {
 }
 
 TEST(Estados, IndiceUF) {
-    ASSERT_EQ(brelux::estados().size(), 27);
-    for (int i = 0; i < 27; ++i) EXPECT_EQ(brelux::IndiceUF(brelux::estados()[i]), i);
+    ASSERT_EQ(brelux::stateCodes().size(), 27);
+    for (int i = 0; i < 27; ++i) EXPECT_EQ(brelux::IndiceUF(brelux::stateCodes()[i]), i);
     EXPECT_EQ(brelux::IndiceUF("AC"), 0);
     EXPECT_EQ(brelux::IndiceUF("SP"), 25);
     EXPECT_EQ(brelux::IndiceUF("TO"), 26);

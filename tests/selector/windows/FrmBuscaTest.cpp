@@ -106,15 +106,15 @@ protected:
 
     // The window shown and active, as the search shows it; on the given screen when there is one.
     std::unique_ptr<brelux::FrmBusca> shown(QScreen* screen = nullptr) {
-        auto janela = std::make_unique<brelux::FrmBusca>(registros, kCampos);
-        if (screen) janela->move(screen->geometry().topLeft());
-        janela->show();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(janela.get()));
-        return janela;
+        auto window = std::make_unique<brelux::FrmBusca>(registros, kCampos);
+        if (screen) window->move(screen->geometry().topLeft());
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        return window;
     }
 
-    QString cell(const brelux::FrmBusca& janela, int row, int visualColumn) {
-        const QTableView* grid = janela.grdBusca;
+    QString cell(const brelux::FrmBusca& window, int row, int visualColumn) {
+        const QTableView* grid = window.grdBusca;
         return grid->model()
             ->index(row, grid->horizontalHeader()->logicalIndex(visualColumn))
             .data()
@@ -128,9 +128,9 @@ protected:
 };
 
 TEST_F(ResultsWindow, ShowsEveryMatchInTheColumnsOfTheGrid) {
-    auto janela = shown();
-    QTableView* grid = janela->grdBusca;
-    EXPECT_EQ(janela->windowTitle(), "Pesquisa");
+    auto window = shown();
+    QTableView* grid = window->grdBusca;
+    EXPECT_EQ(window->windowTitle(), "Pesquisa");
     EXPECT_EQ(grid->toolTip(), "selecione o cliente procurado");
     EXPECT_TRUE(grid->verticalHeader()->isVisible());
     EXPECT_TRUE(grid->alternatingRowColors());
@@ -143,7 +143,7 @@ TEST_F(ResultsWindow, ShowsEveryMatchInTheColumnsOfTheGrid) {
     for (int visual = 0; visual < 8; ++visual) {
         const int logical = grid->horizontalHeader()->logicalIndex(visual);
         captions << grid->model()->headerData(logical, Qt::Horizontal).toString();
-        keys << brelux::colunasBusca()[logical].key;
+        keys << brelux::resultsColumns()[logical].key;
     }
     EXPECT_EQ(captions, (QStringList{"Código", "Nome", "Fantasia", "Documento", "Endereço",
                                      "Bairro", "Cidade", "UF"}));
@@ -152,18 +152,18 @@ TEST_F(ResultsWindow, ShowsEveryMatchInTheColumnsOfTheGrid) {
     const QStringList second{"0002", "BRUNO LIMA",     "",  "11.222.333/0001-81", "RUA B, 2",
                              "LAPA", "RIO DE JANEIRO", "RJ"};
     for (int visual = 0; visual < 8; ++visual)
-        EXPECT_EQ(cell(*janela, 1, visual), second[visual]) << visual;
+        EXPECT_EQ(cell(*window, 1, visual), second[visual]) << visual;
     EXPECT_FALSE(grid->model()->flags(grid->model()->index(0, 0)) & Qt::ItemIsEditable);
 
     // Every column at least its designed width (in units of 15 twips).
     const QHeaderView* header = grid->horizontalHeader();
     for (int column = 0; column < 8; ++column)
         EXPECT_GE(header->sectionSize(column),
-                  common::twipsToPixels(*janela, brelux::colunasBusca()[column].width * 15))
+                  common::twipsToPixels(*window, brelux::resultsColumns()[column].width * 15))
             << column;
     // The grid fits inside the window, with its margin.
-    EXPECT_TRUE(janela->rect().contains(grid->geometry()));
-    EXPECT_NEAR(common::pixelsToTwips(*janela, grid->x()), 120, 15);
+    EXPECT_TRUE(window->rect().contains(grid->geometry()));
+    EXPECT_NEAR(common::pixelsToTwips(*window, grid->x()), 120, 15);
 }
 
 // Enter, a double click and the close command each close the window with the current row's
@@ -201,10 +201,10 @@ TEST_F(ResultsWindow, ClosingAnyWayPicksTheCurrentRow) {
     for (const auto& c : cases) {
         brelux::resetShared();
         registros.moveFirst();
-        auto janela = shown();
+        auto window = shown();
         ui.setPointer(MousePointer::Hourglass);
-        c.act(*janela);
-        EXPECT_FALSE(janela->isVisible()) << c.how;
+        c.act(*window);
+        EXPECT_FALSE(window->isVisible()) << c.how;
         EXPECT_EQ(brelux::shared().MarcadorEscolhido, c.bookmark) << c.how;
         EXPECT_EQ(ui.pointer(), MousePointer::Default) << c.how;
         // The bookmark moves the record set to the picked row.
@@ -216,16 +216,16 @@ TEST_F(ResultsWindow, ClosingAnyWayPicksTheCurrentRow) {
 }
 
 TEST_F(ResultsWindow, TypingNeitherClosesNorEditsButFindsTheRow) {
-    auto janela = shown();
-    QTableView* grid = janela->grdBusca;
+    auto window = shown();
+    QTableView* grid = window->grdBusca;
     QTest::keyClicks(grid, "0004");
-    EXPECT_TRUE(janela->isVisible());
+    EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), grid);  // no editor took it
     EXPECT_EQ(grid->currentIndex().row(), 3);      // the typed code, in the Código column
     QTest::keyClicks(grid, "xyz ");
-    EXPECT_TRUE(janela->isVisible());
+    EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), grid);  // no editor took it
-    EXPECT_EQ(cell(*janela, 3, 1), "DANIEL REIS");
+    EXPECT_EQ(cell(*window, 3, 1), "DANIEL REIS");
     EXPECT_EQ(brelux::shared().MarcadorEscolhido, 0);
     QTest::keyClick(grid, Qt::Key_Return);
     EXPECT_EQ(brelux::shared().MarcadorEscolhido, 4);
@@ -237,15 +237,15 @@ TEST_F(ResultsWindow, OpensModallyAtTheRecordSetsRowAndSitsRaisedAboveTheMiddle)
     QRect frame, screen;
     bool modal = false;
     QTimer::singleShot(0, [&] {
-        auto* janela = qobject_cast<brelux::FrmBusca*>(QApplication::activeModalWidget());
-        if (!janela || !QTest::qWaitForWindowActive(janela)) return;
+        auto* window = qobject_cast<brelux::FrmBusca*>(QApplication::activeModalWidget());
+        if (!window || !QTest::qWaitForWindowActive(window)) return;
         modal = true;
-        frame = janela->frameGeometry();
-        screen = janela->screen()->geometry();
-        QTest::keyClick(janela->grdBusca, Qt::Key_Down);
-        QTest::keyClick(janela->grdBusca, Qt::Key_Return);
+        frame = window->frameGeometry();
+        screen = window->screen()->geometry();
+        QTest::keyClick(window->grdBusca, Qt::Key_Down);
+        QTest::keyClick(window->grdBusca, Qt::Key_Return);
     });
-    brelux::mostraBusca(registros, kCampos, nullptr);
+    brelux::showResults(registros, kCampos, nullptr);
     ASSERT_TRUE(modal);
     EXPECT_EQ(brelux::shared().MarcadorEscolhido, 3);
     QWidget probe;
@@ -265,13 +265,13 @@ TEST_F(ResultsWindow, OpensWideEnoughForEveryColumnWhereTheScreenAllows) {
         SCOPED_TRACE(name);
         QFile::remove(rememberedFile());
         QScreen* screen = screenNamed(name);
-        auto janela = shown(screen);
+        auto window = shown(screen);
         const QRect area = screen->availableGeometry();
-        const QRect frame = janela->frameGeometry();
+        const QRect frame = window->frameGeometry();
         EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y();
-        EXPECT_GE(common::pixelsToTwips(*janela, frame.width()), 7815 - 15);
-        EXPECT_NEAR(common::pixelsToTwips(*janela, frame.height()), 4020, 15);
-        const QTableView* grid = janela->grdBusca;
+        EXPECT_GE(common::pixelsToTwips(*window, frame.width()), 7815 - 15);
+        EXPECT_NEAR(common::pixelsToTwips(*window, frame.height()), 4020, 15);
+        const QTableView* grid = window->grdBusca;
         if (screen == screenNamed("narrow")) {
             EXPECT_EQ(frame.width(), area.width());
             EXPECT_GT(grid->horizontalScrollBar()->maximum(), 0);
@@ -295,30 +295,30 @@ TEST_F(ResultsWindow, RemembersSizePlaceAndColumnWidths) {
     REQUIRE_TEST_SCREENS();
     QScreen* wide = screenNamed("wide");
     const QPoint place = wide->availableGeometry().topLeft() + QPoint(40, 50);
-    auto janela = shown(wide);
-    janela->move(place);
-    janela->resize(900, 420);
-    QTest::keyClick(janela->grdBusca, Qt::Key_Return);
+    auto window = shown(wide);
+    window->move(place);
+    window->resize(900, 420);
+    QTest::keyClick(window->grdBusca, Qt::Key_Return);
     const QByteArray file = testing_support::readBytes(rememberedFile());
     EXPECT_TRUE(file.contains("Width=900")) << file.constData();
     EXPECT_FALSE(file.contains("ColumnWidths")) << file.constData();
 
-    janela = shown(wide);
-    EXPECT_EQ(janela->pos(), place);
-    EXPECT_EQ(janela->size(), QSize(900, 420));
-    QHeaderView* header = janela->grdBusca->horizontalHeader();
+    window = shown(wide);
+    EXPECT_EQ(window->pos(), place);
+    EXPECT_EQ(window->size(), QSize(900, 420));
+    QHeaderView* header = window->grdBusca->horizontalHeader();
     header->resizeSection(1, 400);  // Nome, as the user drags its edge
     std::vector<int> widths;
     for (int visual = 0; visual < 8; ++visual)
         widths.push_back(header->sectionSize(header->logicalIndex(visual)));
-    janela->close();
+    window->close();
 
-    janela = shown(wide);
-    header = janela->grdBusca->horizontalHeader();
+    window = shown(wide);
+    header = window->grdBusca->horizontalHeader();
     for (int visual = 0; visual < 8; ++visual)
         EXPECT_EQ(header->sectionSize(header->logicalIndex(visual)), widths[visual]) << visual;
-    EXPECT_EQ(janela->pos(), place);
-    EXPECT_EQ(janela->size(), QSize(900, 420));
+    EXPECT_EQ(window->pos(), place);
+    EXPECT_EQ(window->size(), QSize(900, 420));
     EXPECT_TRUE(testing_support::readBytes(rememberedFile()).contains("ColumnWidths="));
 }
 
@@ -367,9 +367,9 @@ TEST_F(ResultsWindow, RememberedPlacesAndSizesStayOnTheScreen) {
                                         .arg(c.remembered.width())
                                         .arg(c.remembered.height())
                                         .toUtf8());
-        auto janela = shown(wide);
-        const QSize frame = janela->frameGeometry().size() - janela->size();
-        EXPECT_EQ(janela->frameGeometry(), c.expected(frame)) << c.what;
+        auto window = shown(wide);
+        const QSize frame = window->frameGeometry().size() - window->size();
+        EXPECT_EQ(window->frameGeometry(), c.expected(frame)) << c.what;
     }
 }
 
@@ -377,7 +377,7 @@ TEST_F(ResultsWindow, ADataFieldThatNamesNoColumnFailsBeforeShowing) {
     QStringList campos = kCampos;
     campos[7] = QStringLiteral("cf_fantasia");
     try {
-        brelux::mostraBusca(registros, campos, nullptr);
+        brelux::showResults(registros, campos, nullptr);
         FAIL() << "no failure";
     } catch (const platform::db::Error& e) {
         EXPECT_EQ(e.number(), platform::db::errors::NoSuchField);

@@ -4,7 +4,7 @@
 #include "common/WindowPlacement.h"
 #include "platform/widgets/MaskedField.h"
 #include "selector/shared/SharedState_p.h"
-#include "selector/validation/Validacao.h"
+#include "selector/validation/Validation.h"
 #include "selector/windows/frmClientes.h"
 #include "tests/support/ui/ScriptedUiService.h"
 
@@ -26,8 +26,8 @@
 
 #include <cmath>
 
+using brelux::AuxData;
 using brelux::frmClientes;
-using brelux::TipoDadosAux;
 using platform::BoxButtons;
 using platform::BoxIcon;
 using platform::BoxRecord;
@@ -48,8 +48,8 @@ BoxRecord erro(const char* text) {
             QStringLiteral("Erro!")};
 }
 
-TipoDadosAux completo() {
-    TipoDadosAux d;
+AuxData completo() {
+    AuxData d;
     d.Nome = QStringLiteral("JOSÉ DA SILVA");
     d.CNPJ = QStringLiteral("123.456.789-09");
     d.InsEst = QStringLiteral("12.345.678-9");
@@ -72,67 +72,67 @@ protected:
 
     // A new window, shown and active, as the control opens it.
     std::unique_ptr<frmClientes> opened() {
-        auto janela = std::make_unique<frmClientes>();
-        janela->show();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(janela.get()));
-        return janela;
+        auto window = std::make_unique<frmClientes>();
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        return window;
     }
 
     // Types the raw value into the document field under the person kind (0 Física, 1 Jurídica),
     // then presses the key (Tab or Enter) to leave it.
-    void leaveDocument(frmClientes& janela, int kind, const QString& raw, Qt::Key key) {
-        QTest::mouseClick(janela.optDocto[kind], Qt::LeftButton);
-        janela.tdbNumDocto->setFocus();
-        janela.tdbNumDocto->setFormattedText(QString());
-        type(janela.tdbNumDocto, raw);
-        QTest::keyClick(janela.tdbNumDocto, key);
+    void leaveDocument(frmClientes& window, int kind, const QString& raw, Qt::Key key) {
+        QTest::mouseClick(window.optDocto[kind], Qt::LeftButton);
+        window.tdbNumDocto->setFocus();
+        window.tdbNumDocto->setFormattedText(QString());
+        type(window.tdbNumDocto, raw);
+        QTest::keyClick(window.tdbNumDocto, key);
     }
 
     platform::ScriptedUiService ui{QStringLiteral("Anfitrião")};
 };
 
 TEST_F(Registration, FieldsCaptionsLimitsAndTabOrder) {
-    auto janela = opened();
-    EXPECT_EQ(janela->windowTitle(), "Cadastro de Clientes");
-    EXPECT_EQ(janela->fraDocto->title(), "Pessoa");
-    EXPECT_EQ(janela->optDocto[0]->text(), "Física");
-    EXPECT_EQ(janela->optDocto[0]->toolTip(), "selecione se o documento for CPF");
-    EXPECT_EQ(janela->optDocto[1]->text(), "Jurídica");
-    EXPECT_EQ(janela->optDocto[1]->toolTip(), "selecione se o documento for CNPJ");
-    EXPECT_EQ(janela->cmdOK->text(), "OK");
+    auto window = opened();
+    EXPECT_EQ(window->windowTitle(), "Cadastro de Clientes");
+    EXPECT_EQ(window->fraDocto->title(), "Pessoa");
+    EXPECT_EQ(window->optDocto[0]->text(), "Física");
+    EXPECT_EQ(window->optDocto[0]->toolTip(), "selecione se o documento for CPF");
+    EXPECT_EQ(window->optDocto[1]->text(), "Jurídica");
+    EXPECT_EQ(window->optDocto[1]->toolTip(), "selecione se o documento for CNPJ");
+    EXPECT_EQ(window->cmdOK->text(), "OK");
     QStringList captions;
-    for (const QLabel* label : janela->Label1) captions << label->text();
+    for (const QLabel* label : window->Label1) captions << label->text();
     EXPECT_EQ(captions, (QStringList{"Nome", "Documento", "Inscrição Estadual/R.G.", "Logradouro",
                                      "Bairro", "CEP", "Cidade", "UF", "Fone"}));
 
     const struct {
         QLineEdit* field;
         int limit;
-    } limits[] = {{janela->tdbNome, 50},   {janela->tdbIERG, 20},   {janela->tdbEnder, 40},
-                  {janela->tdbBairro, 20}, {janela->tdbCidade, 30}, {janela->tdbFone, 15}};
+    } limits[] = {{window->tdbNome, 50},   {window->tdbIERG, 20},   {window->tdbEnder, 40},
+                  {window->tdbBairro, 20}, {window->tdbCidade, 30}, {window->tdbFone, 15}};
     for (const auto& l : limits)
         EXPECT_EQ(l.field->maxLength(), l.limit) << l.field->objectName().toStdString();
-    EXPECT_EQ(janela->TdbCEP->mask(), brelux::kMascaraCEP);
-    EXPECT_FALSE(janela->cmbUF->isEditable());
+    EXPECT_EQ(window->TdbCEP->mask(), brelux::kCepMask);
+    EXPECT_FALSE(window->cmbUF->isEditable());
     QStringList ufs;
-    for (int i = 0; i < janela->cmbUF->count(); ++i) ufs << janela->cmbUF->itemText(i);
-    EXPECT_EQ(ufs, brelux::estados());
+    for (int i = 0; i < window->cmbUF->count(); ++i) ufs << window->cmbUF->itemText(i);
+    EXPECT_EQ(ufs, brelux::stateCodes());
 
     // The chain of focus from the name to OK.
-    const QList<QWidget*> order{janela->tdbNome,     janela->fraDocto,    janela->optDocto[1],
-                                janela->optDocto[0], janela->tdbNumDocto, janela->tdbIERG,
-                                janela->tdbEnder,    janela->tdbBairro,   janela->TdbCEP,
-                                janela->tdbCidade,   janela->cmbUF,       janela->tdbFone,
-                                janela->cmdOK};
+    const QList<QWidget*> order{window->tdbNome,     window->fraDocto,    window->optDocto[1],
+                                window->optDocto[0], window->tdbNumDocto, window->tdbIERG,
+                                window->tdbEnder,    window->tdbBairro,   window->TdbCEP,
+                                window->tdbCidade,   window->cmbUF,       window->tdbFone,
+                                window->cmdOK};
     for (qsizetype i = 1; i < order.size(); ++i)
         EXPECT_EQ(order[i - 1]->nextInFocusChain(), order[i]) << i;
 
     // The design's size, wider where the default font needs it for the longest values.
     QWidget probe;
-    EXPECT_GE(common::pixelsToTwips(probe, janela->width()), 6810 - 15);
-    EXPECT_NEAR(common::pixelsToTwips(probe, janela->height()), 3585, 15);
-    const QRect screen = janela->screen()->geometry();
-    const QRect frame = janela->frameGeometry();
+    EXPECT_GE(common::pixelsToTwips(probe, window->width()), 6810 - 15);
+    EXPECT_NEAR(common::pixelsToTwips(probe, window->height()), 3585, 15);
+    const QRect screen = window->screen()->geometry();
+    const QRect frame = window->frameGeometry();
     EXPECT_NEAR(frame.left() - screen.left(), (screen.width() - frame.width()) / 2, 2);
     EXPECT_NEAR(frame.top() - screen.top(),
                 (screen.height() - frame.height()) / 2 - common::twipsToPixels(probe, 1000), 2);
@@ -169,26 +169,26 @@ bool showsWhole(const QComboBox& box) {
 // text: the new CNPJ with letters (the widest letter in every letter place among them), a name,
 // an address and a city at their limits in capitals, as the suite writes them.
 TEST_F(Registration, EveryFieldShowsItsLongestValueWhole) {
-    auto janela = opened();
+    auto window = opened();
     const struct {
         QLineEdit* field;
         int kind;  // the person kind for the document field, -1 for the others
         QStringList values;
     } cases[] = {
-        {janela->tdbNome, -1, {"MARIA APARECIDA DA CONCEIÇÃO GUIMARÃES DE MEDEIROS"}},
-        {janela->tdbNumDocto, 0, {"123.456.789-09", "888.888.888-88"}},
-        {janela->tdbNumDocto,
+        {window->tdbNome, -1, {"MARIA APARECIDA DA CONCEIÇÃO GUIMARÃES DE MEDEIROS"}},
+        {window->tdbNumDocto, 0, {"123.456.789-09", "888.888.888-88"}},
+        {window->tdbNumDocto,
          1,
          {"11.222.333/0001-81", "12.ABC.345/01DE-35", "WW.WWW.WWW/WWWW-88", "MM.MMM.MMM/MMMM-00"}},
-        {janela->tdbIERG, -1, {"MG-12.345.678 SSP/MG", "123.456.789.012-3456"}},
-        {janela->tdbEnder, -1, {"AV. PRESIDENTE JUSCELINO KUBITSCHEK 1909"}},
-        {janela->tdbBairro, -1, {"JARDIM DAS OLIVEIRAS", "VILA SÃO JOSÉ OPERÁ"}},
-        {janela->TdbCEP, -1, {"01310-100", "88888-888"}},
-        {janela->tdbCidade, -1, {"SÃO JOSÉ DO VALE DO RIO PRETO", "VILA BELA DA SANTÍSSIMA TRIND"}},
-        {janela->tdbFone, -1, {"(11) 98765-4321", "(88) 88888-8888"}},
+        {window->tdbIERG, -1, {"MG-12.345.678 SSP/MG", "123.456.789.012-3456"}},
+        {window->tdbEnder, -1, {"AV. PRESIDENTE JUSCELINO KUBITSCHEK 1909"}},
+        {window->tdbBairro, -1, {"JARDIM DAS OLIVEIRAS", "VILA SÃO JOSÉ OPERÁ"}},
+        {window->TdbCEP, -1, {"01310-100", "88888-888"}},
+        {window->tdbCidade, -1, {"SÃO JOSÉ DO VALE DO RIO PRETO", "VILA BELA DA SANTÍSSIMA TRIND"}},
+        {window->tdbFone, -1, {"(11) 98765-4321", "(88) 88888-8888"}},
     };
     for (const auto& c : cases) {
-        if (c.kind >= 0) QTest::mouseClick(janela->optDocto[c.kind], Qt::LeftButton);
+        if (c.kind >= 0) QTest::mouseClick(window->optDocto[c.kind], Qt::LeftButton);
         for (const QString& value : c.values) {
             c.field->setText(value);
             EXPECT_TRUE(showsWhole(*c.field))
@@ -196,23 +196,23 @@ TEST_F(Registration, EveryFieldShowsItsLongestValueWhole) {
                 << " in " << c.field->width() << " px";
         }
     }
-    for (int i = 0; i < janela->cmbUF->count(); ++i) {
-        janela->cmbUF->setCurrentIndex(i);
-        EXPECT_TRUE(showsWhole(*janela->cmbUF)) << janela->cmbUF->currentText().toStdString();
+    for (int i = 0; i < window->cmbUF->count(); ++i) {
+        window->cmbUF->setCurrentIndex(i);
+        EXPECT_TRUE(showsWhole(*window->cmbUF)) << window->cmbUF->currentText().toStdString();
     }
-    for (const QLabel* label : janela->Label1)
+    for (const QLabel* label : window->Label1)
         EXPECT_LE(label->sizeHint().width(), label->width()) << label->text().toStdString();
-    for (const QRadioButton* option : janela->optDocto) {
+    for (const QRadioButton* option : window->optDocto) {
         EXPECT_LE(option->sizeHint().width(), option->width()) << option->text().toStdString();
-        EXPECT_TRUE(janela->fraDocto->rect().contains(option->geometry()));
+        EXPECT_TRUE(window->fraDocto->rect().contains(option->geometry()));
     }
     // Still the design's rows: nothing overlaps, everything inside the window.
-    const QList<QWidget*> controls{janela->tdbNome, janela->fraDocto,  janela->tdbNumDocto,
-                                   janela->tdbIERG, janela->tdbEnder,  janela->tdbBairro,
-                                   janela->TdbCEP,  janela->tdbCidade, janela->cmbUF,
-                                   janela->tdbFone, janela->cmdOK};
+    const QList<QWidget*> controls{window->tdbNome, window->fraDocto,  window->tdbNumDocto,
+                                   window->tdbIERG, window->tdbEnder,  window->tdbBairro,
+                                   window->TdbCEP,  window->tdbCidade, window->cmbUF,
+                                   window->tdbFone, window->cmdOK};
     for (QWidget* a : controls) {
-        EXPECT_TRUE(janela->rect().contains(a->geometry())) << a->objectName().toStdString();
+        EXPECT_TRUE(window->rect().contains(a->geometry())) << a->objectName().toStdString();
         for (QWidget* b : controls) {
             if (a == b) continue;
             EXPECT_FALSE(a->geometry().intersects(b->geometry()))
@@ -224,18 +224,18 @@ TEST_F(Registration, EveryFieldShowsItsLongestValueWhole) {
 TEST_F(Registration, ActivationFillsEveryFieldFromDadosAux) {
     brelux::shared().DadosAux = completo();
     ui.setPointer(MousePointer::Hourglass);
-    auto janela = opened();
+    auto window = opened();
     EXPECT_EQ(ui.pointer(), MousePointer::Default);
-    EXPECT_EQ(janela->tdbNome->text(), "JOSÉ DA SILVA");
-    EXPECT_TRUE(janela->optDocto[0]->isChecked());
-    EXPECT_EQ(janela->tdbNumDocto->formattedText(), "123.456.789-09");
-    EXPECT_EQ(janela->tdbIERG->text(), "12.345.678-9");
-    EXPECT_EQ(janela->tdbEnder->text(), "AV. PAULISTA, 1000");
-    EXPECT_EQ(janela->tdbBairro->text(), "BELA VISTA");
-    EXPECT_EQ(janela->TdbCEP->formattedText(), "01310-100");
-    EXPECT_EQ(janela->tdbCidade->text(), "SÃO PAULO");
-    EXPECT_EQ(janela->cmbUF->currentText(), "SP");
-    EXPECT_EQ(janela->tdbFone->text(), "(11) 3000-0000");
+    EXPECT_EQ(window->tdbNome->text(), "JOSÉ DA SILVA");
+    EXPECT_TRUE(window->optDocto[0]->isChecked());
+    EXPECT_EQ(window->tdbNumDocto->formattedText(), "123.456.789-09");
+    EXPECT_EQ(window->tdbIERG->text(), "12.345.678-9");
+    EXPECT_EQ(window->tdbEnder->text(), "AV. PAULISTA, 1000");
+    EXPECT_EQ(window->tdbBairro->text(), "BELA VISTA");
+    EXPECT_EQ(window->TdbCEP->formattedText(), "01310-100");
+    EXPECT_EQ(window->tdbCidade->text(), "SÃO PAULO");
+    EXPECT_EQ(window->cmbUF->currentText(), "SP");
+    EXPECT_EQ(window->tdbFone->text(), "(11) 3000-0000");
     EXPECT_TRUE(ui.boxes().empty());
 }
 
@@ -248,23 +248,23 @@ TEST_F(Registration, ReopensAsCpfOrCnpjByTheLengthOfTheStoredDocument) {
         const QString& mask;
         const char* shown;
     } cases[] = {
-        {"", 0, brelux::kMascaraCPF, ""},
-        {"123.456.789-09", 0, brelux::kMascaraCPF, "123.456.789-09"},
-        {"  123.456.789-09  ", 0, brelux::kMascaraCPF, "123.456.789-09"},
-        {"11.222.333/0001-81", 1, brelux::kMascaraCNPJ, "11.222.333/0001-81"},
-        {"AB.12C.D34/0001-84", 1, brelux::kMascaraCNPJ, "AB.12C.D34/0001-84"},
+        {"", 0, brelux::kCpfMask, ""},
+        {"123.456.789-09", 0, brelux::kCpfMask, "123.456.789-09"},
+        {"  123.456.789-09  ", 0, brelux::kCpfMask, "123.456.789-09"},
+        {"11.222.333/0001-81", 1, brelux::kCnpjMask, "11.222.333/0001-81"},
+        {"AB.12C.D34/0001-84", 1, brelux::kCnpjMask, "AB.12C.D34/0001-84"},
     };
     for (const auto& c : cases) {
         brelux::resetShared();
         brelux::shared().DadosAux.CNPJ = QString::fromUtf8(c.stored);
-        auto janela = opened();
-        EXPECT_TRUE(janela->optDocto[c.kind]->isChecked()) << c.stored;
-        EXPECT_FALSE(janela->optDocto[1 - c.kind]->isChecked()) << c.stored;
-        EXPECT_EQ(janela->tdbNumDocto->mask(), c.mask) << c.stored;
+        auto window = opened();
+        EXPECT_TRUE(window->optDocto[c.kind]->isChecked()) << c.stored;
+        EXPECT_FALSE(window->optDocto[1 - c.kind]->isChecked()) << c.stored;
+        EXPECT_EQ(window->tdbNumDocto->mask(), c.mask) << c.stored;
         if (*c.shown)
-            EXPECT_EQ(janela->tdbNumDocto->formattedText(), c.shown) << c.stored;
+            EXPECT_EQ(window->tdbNumDocto->formattedText(), c.shown) << c.stored;
         else
-            EXPECT_TRUE(janela->tdbNumDocto->rawValue().isEmpty());
+            EXPECT_TRUE(window->tdbNumDocto->rawValue().isEmpty());
     }
 }
 
@@ -277,36 +277,36 @@ TEST_F(Registration, FirstOpeningShowsTheKeyAsTheNameAndNoState) {
         brelux::resetShared();
         brelux::shared().DadosAux.Nome = QStringLiteral("MARIA");  // the key, copied by the search
         brelux::shared().DadosAux.UF = QString::fromUtf8(c.uf);
-        auto janela = opened();
-        EXPECT_EQ(janela->tdbNome->text(), "MARIA");
-        EXPECT_TRUE(janela->optDocto[0]->isChecked());
-        EXPECT_EQ(janela->tdbNumDocto->mask(), brelux::kMascaraCPF);
-        EXPECT_EQ(janela->cmbUF->currentIndex(), c.index) << c.uf;
-        EXPECT_TRUE(janela->TdbCEP->rawValue().isEmpty());
+        auto window = opened();
+        EXPECT_EQ(window->tdbNome->text(), "MARIA");
+        EXPECT_TRUE(window->optDocto[0]->isChecked());
+        EXPECT_EQ(window->tdbNumDocto->mask(), brelux::kCpfMask);
+        EXPECT_EQ(window->cmbUF->currentIndex(), c.index) << c.uf;
+        EXPECT_TRUE(window->TdbCEP->rawValue().isEmpty());
     }
 }
 
 TEST_F(Registration, TheOptionsSetTheDocumentMask) {
-    auto janela = opened();
-    QTest::mouseClick(janela->optDocto[1], Qt::LeftButton);
-    EXPECT_EQ(janela->tdbNumDocto->mask(), brelux::kMascaraCNPJ);
-    EXPECT_EQ(janela->tdbNumDocto->letterPlaces(), 12);
-    QTest::mouseClick(janela->optDocto[0], Qt::LeftButton);
-    EXPECT_EQ(janela->tdbNumDocto->mask(), brelux::kMascaraCPF);
-    EXPECT_EQ(janela->tdbNumDocto->letterPlaces(), 0);
+    auto window = opened();
+    QTest::mouseClick(window->optDocto[1], Qt::LeftButton);
+    EXPECT_EQ(window->tdbNumDocto->mask(), brelux::kCnpjMask);
+    EXPECT_EQ(window->tdbNumDocto->letterPlaces(), 12);
+    QTest::mouseClick(window->optDocto[0], Qt::LeftButton);
+    EXPECT_EQ(window->tdbNumDocto->mask(), brelux::kCpfMask);
+    EXPECT_EQ(window->tdbNumDocto->letterPlaces(), 0);
 }
 
 TEST_F(Registration, EnterMovesToTheNextField) {
-    auto janela = opened();
+    auto window = opened();
     const struct {
         QWidget* from;
         QWidget* to;
     } cases[] = {
-        {janela->tdbNome, janela->optDocto[0]},  // the checked option of the pair
-        {janela->optDocto[0], janela->tdbNumDocto}, {janela->optDocto[1], janela->tdbNumDocto},
-        {janela->tdbNumDocto, janela->tdbIERG},  // empty: nothing to check
-        {janela->tdbBairro, janela->TdbCEP},        {janela->TdbCEP, janela->tdbCidade},
-        {janela->cmbUF, janela->tdbFone},           {janela->tdbFone, janela->cmdOK},
+        {window->tdbNome, window->optDocto[0]},  // the checked option of the pair
+        {window->optDocto[0], window->tdbNumDocto}, {window->optDocto[1], window->tdbNumDocto},
+        {window->tdbNumDocto, window->tdbIERG},  // empty: nothing to check
+        {window->tdbBairro, window->TdbCEP},        {window->TdbCEP, window->tdbCidade},
+        {window->cmbUF, window->tdbFone},           {window->tdbFone, window->cmdOK},
     };
     for (const auto& c : cases) {
         c.from->setFocus();
@@ -315,9 +315,9 @@ TEST_F(Registration, EnterMovesToTheNextField) {
             << c.from->objectName().toStdString() << " -> "
             << QApplication::focusWidget()->metaObject()->className() << " "
             << QApplication::focusWidget()->objectName().toStdString();
-        EXPECT_TRUE(janela->isVisible());
+        EXPECT_TRUE(window->isVisible());
     }
-    EXPECT_EQ(brelux::shared().DadosAux, TipoDadosAux{});
+    EXPECT_EQ(brelux::shared().DadosAux, AuxData{});
     EXPECT_TRUE(ui.boxes().empty());
 }
 
@@ -348,15 +348,15 @@ TEST_F(Registration, LeavingTheDocumentChecksItAndAFailureKeepsTheFocus) {
         {1, "ab12cd34000184", Qt::Key_Return, nullptr},  // lower case typed, capitals taken
     };
     for (const auto& c : cases) {
-        auto janela = opened();
+        auto window = opened();
         ui.clear();
-        leaveDocument(*janela, c.kind, QString::fromUtf8(c.raw), c.leaveBy);
+        leaveDocument(*window, c.kind, QString::fromUtf8(c.raw), c.leaveBy);
         if (c.message) {
             EXPECT_EQ(ui.boxes(), std::vector<BoxRecord>{erro(c.message)}) << c.raw;
-            EXPECT_EQ(QApplication::focusWidget(), janela->tdbNumDocto) << c.raw;
+            EXPECT_EQ(QApplication::focusWidget(), window->tdbNumDocto) << c.raw;
         } else {
             EXPECT_TRUE(ui.boxes().empty()) << c.raw;
-            EXPECT_EQ(QApplication::focusWidget(), janela->tdbIERG) << c.raw;
+            EXPECT_EQ(QApplication::focusWidget(), window->tdbIERG) << c.raw;
         }
     }
 }
@@ -366,11 +366,11 @@ TEST_F(Registration, LeavingTheDocumentChecksItAndAFailureKeepsTheFocus) {
 TEST_F(Registration, ARealMessageBoxKeepsWhatWasTyped) {
     brelux::setUi(nullptr);
     brelux::shared().DadosAux = completo();
-    auto janela = opened();
-    janela->tdbNome->setText(QStringLiteral("OUTRO NOME"));
-    janela->tdbNumDocto->setFocus();
-    janela->tdbNumDocto->setFormattedText(QString());
-    type(janela->tdbNumDocto, QStringLiteral("12345678900"));
+    auto window = opened();
+    window->tdbNome->setText(QStringLiteral("OUTRO NOME"));
+    window->tdbNumDocto->setFocus();
+    window->tdbNumDocto->setFormattedText(QString());
+    type(window->tdbNumDocto, QStringLiteral("12345678900"));
     QString shown;
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -378,31 +378,31 @@ TEST_F(Registration, ARealMessageBoxKeepsWhatWasTyped) {
         shown = box->text();
         box->accept();
     });
-    QTest::keyClick(janela->tdbNumDocto, Qt::Key_Tab);
+    QTest::keyClick(window->tdbNumDocto, Qt::Key_Tab);
     EXPECT_EQ(shown, "CPF incorreto! Corrija.");
-    janela->activateWindow();  // as the window system does when the box closes
-    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
-    EXPECT_EQ(janela->tdbNome->text(), "OUTRO NOME");
-    EXPECT_EQ(janela->tdbNumDocto->rawValue(), "12345678900");
-    EXPECT_EQ(QApplication::focusWidget(), janela->tdbNumDocto);
+    window->activateWindow();  // as the window system does when the box closes
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_EQ(window->tdbNome->text(), "OUTRO NOME");
+    EXPECT_EQ(window->tdbNumDocto->rawValue(), "12345678900");
+    EXPECT_EQ(QApplication::focusWidget(), window->tdbNumDocto);
 }
 
 TEST_F(Registration, OkCannotBeClickedFromAWrongDocument) {
-    auto janela = opened();
-    janela->tdbNome->setText(QStringLiteral("ANA"));
-    janela->tdbNumDocto->setFocus();
-    type(janela->tdbNumDocto, QStringLiteral("12345678900"));
-    QTest::mouseClick(janela->cmdOK, Qt::LeftButton);
+    auto window = opened();
+    window->tdbNome->setText(QStringLiteral("ANA"));
+    window->tdbNumDocto->setFocus();
+    type(window->tdbNumDocto, QStringLiteral("12345678900"));
+    QTest::mouseClick(window->cmdOK, Qt::LeftButton);
     EXPECT_EQ(ui.boxes(), std::vector<BoxRecord>{erro("CPF incorreto! Corrija.")});
-    EXPECT_TRUE(janela->isVisible());
-    EXPECT_EQ(QApplication::focusWidget(), janela->tdbNumDocto);
-    EXPECT_EQ(brelux::shared().DadosAux, TipoDadosAux{});
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), window->tdbNumDocto);
+    EXPECT_EQ(brelux::shared().DadosAux, AuxData{});
 
     // Corrected, the same click stores and closes.
-    QTest::keyClick(janela->tdbNumDocto, Qt::Key_Backspace);
-    type(janela->tdbNumDocto, QStringLiteral("9"));
-    QTest::mouseClick(janela->cmdOK, Qt::LeftButton);
-    EXPECT_FALSE(janela->isVisible());
+    QTest::keyClick(window->tdbNumDocto, Qt::Key_Backspace);
+    type(window->tdbNumDocto, QStringLiteral("9"));
+    QTest::mouseClick(window->cmdOK, Qt::LeftButton);
+    EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(brelux::shared().DadosAux.Nome, "ANA");
     EXPECT_EQ(brelux::shared().DadosAux.CNPJ, "123.456.789-09");
     EXPECT_EQ(ui.boxes().size(), 1u);
@@ -413,28 +413,28 @@ TEST_F(Registration, OkCannotBeClickedFromAWrongDocument) {
 TEST_F(Registration, OkStoresTheFieldsAndTheNextOpeningShowsThem) {
     bool modal = false;
     QTimer::singleShot(0, [&] {
-        auto* janela = qobject_cast<frmClientes*>(QApplication::activeModalWidget());
-        if (!janela || !QTest::qWaitForWindowActive(janela)) return;
+        auto* window = qobject_cast<frmClientes*>(QApplication::activeModalWidget());
+        if (!window || !QTest::qWaitForWindowActive(window)) return;
         modal = true;
-        janela->tdbNome->setFocus();
-        type(janela->tdbNome, QStringLiteral("JOÃO ÇÁ"));
-        QTest::mouseClick(janela->optDocto[1], Qt::LeftButton);
-        janela->tdbNumDocto->setFocus();
-        type(janela->tdbNumDocto, QStringLiteral("11222333000181"));
-        type(janela->tdbIERG, QStringLiteral("ISENTO"));
-        type(janela->tdbEnder, QStringLiteral("RUA DAS FLORES, 10"));
-        type(janela->tdbBairro, QStringLiteral("CENTRO"));
-        janela->TdbCEP->setFocus();
-        type(janela->TdbCEP, QStringLiteral("01310100"));
-        type(janela->tdbCidade, QStringLiteral("SÃO PAULO"));
-        janela->cmbUF->setCurrentIndex(25);
-        type(janela->tdbFone, QStringLiteral("1130000000"));
-        QTest::mouseClick(janela->cmdOK, Qt::LeftButton);
+        window->tdbNome->setFocus();
+        type(window->tdbNome, QStringLiteral("JOÃO ÇÁ"));
+        QTest::mouseClick(window->optDocto[1], Qt::LeftButton);
+        window->tdbNumDocto->setFocus();
+        type(window->tdbNumDocto, QStringLiteral("11222333000181"));
+        type(window->tdbIERG, QStringLiteral("ISENTO"));
+        type(window->tdbEnder, QStringLiteral("RUA DAS FLORES, 10"));
+        type(window->tdbBairro, QStringLiteral("CENTRO"));
+        window->TdbCEP->setFocus();
+        type(window->TdbCEP, QStringLiteral("01310100"));
+        type(window->tdbCidade, QStringLiteral("SÃO PAULO"));
+        window->cmbUF->setCurrentIndex(25);
+        type(window->tdbFone, QStringLiteral("1130000000"));
+        QTest::mouseClick(window->cmdOK, Qt::LeftButton);
     });
-    brelux::mostraCadastro(nullptr);
+    brelux::showRegistration(nullptr);
     ASSERT_TRUE(modal);
 
-    TipoDadosAux esperado;
+    AuxData esperado;
     esperado.Nome = QStringLiteral("JOÃO ÇÁ");
     esperado.CNPJ = QStringLiteral("11.222.333/0001-81");
     esperado.InsEst = QStringLiteral("ISENTO");
@@ -447,34 +447,34 @@ TEST_F(Registration, OkStoresTheFieldsAndTheNextOpeningShowsThem) {
     EXPECT_EQ(brelux::shared().DadosAux, esperado);
     EXPECT_TRUE(ui.boxes().empty());
 
-    auto janela = opened();
-    EXPECT_EQ(janela->TdbCEP->formattedText(), "01310-100");
-    EXPECT_TRUE(janela->optDocto[1]->isChecked());
-    EXPECT_EQ(janela->tdbNumDocto->formattedText(), "11.222.333/0001-81");
-    EXPECT_EQ(janela->cmbUF->currentText(), "SP");
+    auto window = opened();
+    EXPECT_EQ(window->TdbCEP->formattedText(), "01310-100");
+    EXPECT_TRUE(window->optDocto[1]->isChecked());
+    EXPECT_EQ(window->tdbNumDocto->formattedText(), "11.222.333/0001-81");
+    EXPECT_EQ(window->cmbUF->currentText(), "SP");
 }
 
 TEST_F(Registration, OkWithNoStateStoresAnEmptyState) {
     brelux::shared().DadosAux = completo();
     brelux::shared().DadosAux.UF = QStringLiteral("ZZ");
-    auto janela = opened();
-    QTest::mouseClick(janela->cmdOK, Qt::LeftButton);
-    TipoDadosAux esperado = completo();
+    auto window = opened();
+    QTest::mouseClick(window->cmdOK, Qt::LeftButton);
+    AuxData esperado = completo();
     esperado.UF.clear();
     EXPECT_EQ(brelux::shared().DadosAux, esperado);
 }
 
 TEST_F(Registration, ClosingAfterEditsStoresNothing) {
     brelux::shared().DadosAux = completo();
-    auto janela = opened();
-    janela->tdbNome->setText(QStringLiteral("OUTRO"));
-    QTest::mouseClick(janela->optDocto[1], Qt::LeftButton);
-    janela->tdbNumDocto->setFormattedText(QStringLiteral("11222333000181"));
-    janela->TdbCEP->setFormattedText(QStringLiteral("22041001"));
-    janela->cmbUF->setCurrentIndex(0);
+    auto window = opened();
+    window->tdbNome->setText(QStringLiteral("OUTRO"));
+    QTest::mouseClick(window->optDocto[1], Qt::LeftButton);
+    window->tdbNumDocto->setFormattedText(QStringLiteral("11222333000181"));
+    window->TdbCEP->setFormattedText(QStringLiteral("22041001"));
+    window->cmbUF->setCurrentIndex(0);
     ui.setPointer(MousePointer::Hourglass);
-    janela->close();
-    EXPECT_FALSE(janela->isVisible());
+    window->close();
+    EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(brelux::shared().DadosAux, completo());
     EXPECT_EQ(ui.pointer(), MousePointer::Default);
 }

@@ -202,7 +202,7 @@ TEST_P(DemoDb, IndexesOfTheSearches) {
     // The search's own query, as it runs, can use them (the table is small, so the scan is ruled
     // out).
     cn.execute("SET enable_seqscan = off");
-    for (const QString& mode : {brelux::kModoNome, brelux::kModoApelido}) {
+    for (const QString& mode : {brelux::kModeName, brelux::kModeAlias}) {
         const brelux::PartyQuery query =
             brelux::searchQuery(mode, "silva", "clifor", "", brelux::SqlDialect::PostgreSQL);
         rs.close();
@@ -211,7 +211,7 @@ TEST_P(DemoDb, IndexesOfTheSearches) {
         QString plan;
         for (; !rs.eof(); rs.moveNext()) plan += rs.field(0).text() + "\n";
         const QString index =
-            mode == brelux::kModoNome ? "clifor_nome_trgm" : "clifor_apelido_trgm";
+            mode == brelux::kModeName ? "clifor_nome_trgm" : "clifor_apelido_trgm";
         EXPECT_TRUE(plan.contains(index)) << plan.toStdString();
     }
     cn.execute("SET enable_seqscan = on");

@@ -13,10 +13,10 @@ namespace brelux {
 
 // The masks of the masked field: 9 a digit place, \ makes the next character literal, anything
 // else a literal shown in the field. The first twelve places of the CNPJ also take A-Z.
-inline const QString kMascaraCPF = QStringLiteral("999.999.999-99");
-inline const QString kMascaraCNPJ = QStringLiteral("99.999.999/9999-99");
-inline const QString kMascaraCEP = QStringLiteral("99999\\-999");
-inline constexpr int kLetrasCNPJ = 12;
+inline const QString kCpfMask = QStringLiteral("999.999.999-99");
+inline const QString kCnpjMask = QStringLiteral("99.999.999/9999-99");
+inline const QString kCepMask = QStringLiteral("99999\\-999");
+inline constexpr int kCnpjLetters = 12;
 
 // The outcome of a check, without showing anything.
 struct DocumentCheck {

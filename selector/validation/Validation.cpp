@@ -1,4 +1,4 @@
-#include "selector/validation/Validacao.h"
+#include "selector/validation/Validation.h"
 
 #include "selector/shared/SharedState.h"
 

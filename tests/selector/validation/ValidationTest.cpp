@@ -1,7 +1,7 @@
 // CPF and CNPJ checks with and without the report, and the CEP display.
 
 #include "selector/shared/SharedState.h"
-#include "selector/validation/Validacao.h"
+#include "selector/validation/Validation.h"
 #include "tests/support/ui/ScriptedUiService.h"
 
 #include <gtest/gtest.h>
