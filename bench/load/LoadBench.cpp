@@ -355,12 +355,19 @@ void workstation(int index, const std::function<std::unique_ptr<Client>()>& conn
         }
         first = false;
         const std::vector<Operation> burst = kind->make(rng, parties);
+        qsizetype keystrokeRows = 0;  // what the keystroke's statements brought so far
         for (std::size_t i = 0; i < burst.size() && Clock::now() < end; ++i) {
-            if (i > 0 && !burst[i].sameKeystroke) std::this_thread::sleep_for(kKeystrokes);
+            if (!burst[i].sameKeystroke) {
+                keystrokeRows = 0;
+                if (i > 0) std::this_thread::sleep_for(kKeystrokes);
+            } else if (keystrokeRows >= brelux::kInstantPageSize) {
+                continue;  // the list is full: the control asks no more
+            }
             Tally& t = mine[kind->name];
             const auto start = Clock::now();
             try {
                 const Answer a = client->run(burst[i]);
+                keystrokeRows += a.codes.size();
                 t.ms.push_back(
                     std::chrono::duration<double, std::milli>(Clock::now() - start).count());
                 if (!burst[i].right(a.checks, a.codes)) ++t.wrong;
@@ -371,7 +378,8 @@ void workstation(int index, const std::function<std::unique_ptr<Client>()>& conn
             } catch (const Failure& e) {
                 ++t.failed;
                 if (!shared.failing) {
-                    std::fprintf(stderr, "%s: %s\n", kind->name, e.what());
+                    std::fprintf(stderr, "%s: %s\n  %s\n", kind->name, e.what(),
+                                 qPrintable(burst[i].sql.left(400)));
                 } else {
                     const std::lock_guard lock(shared.mutex);
                     if (shared.stoppedAt == Clock::time_point() || start < shared.stoppedAt)
