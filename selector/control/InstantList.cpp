@@ -116,6 +116,12 @@ void InstantList::place() {
         if (below.y() + height > area.bottom())
             below.setY(keyBox_->mapToGlobal(QPoint(0, 0)).y() - height);
     }
+    // The last column takes what is left, so that a chosen row is marked across the whole list.
+    int sections = 0;
+    for (int c = 0; c < ColumnCount; ++c) sections += entries_->header()->sectionSize(c);
+    const int spare = width - 2 * frameWidth() - sections;
+    if (spare > 0)
+        entries_->header()->resizeSection(City, entries_->header()->sectionSize(City) + spare);
     const QRect geometry(below, QSize(width, height));
     if (geometry != this->geometry()) setGeometry(geometry);
 }
