@@ -16,10 +16,14 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace bench {
@@ -50,6 +54,53 @@ inline void quietOffscreenWarnings() {
         [](QtMsgType type, const QMessageLogContext& context, const QString& text) {
             if (!text.contains(QLatin1String("propagateSizeHints"))) previous(type, context, text);
         });
+}
+
+// The test server of scripts/pg-throwaway.sh (its QV_TEST_PG_* variables), for a benchmark whose
+// parties live in a schema of their own: every connection of this process (the demo builder's
+// too) finds that schema first, since libpq reads PGOPTIONS on each connect, and the password
+// travels in PGPASSWORD, off command lines. Exits with 2, saying why, when there is no server or
+// the schema is not a plain lower-case name.
+struct TestServer {
+    QString host, port, database, user, password;
+
+    QByteArray conninfo() const {
+        return QStringLiteral("host=%1 port=%2 dbname=%3 user=%4")
+            .arg(host, port, database, user)
+            .toUtf8();
+    }
+    // The product's connection string (the password comes from PGPASSWORD).
+    QString connectionString() const {
+        return QStringLiteral("Provider=PostgreSQL;Host=%1;Port=%2;Database=%3;User ID=%4")
+            .arg(host, port, database, user);
+    }
+    // The demo builder's command that makes `parties` parties in `schema` anew.
+    std::string demoBuilder(const char* program, long parties, const QString& schema) const {
+        return std::string("'") + program + "' --replace --parties " + std::to_string(parties) +
+               " --schema " + schema.toStdString() + " --pg '" +
+               QStringLiteral("Host=%1;Port=%2;Database=%3;User ID=%4")
+                   .arg(host, port, database, user)
+                   .toStdString() +
+               "' >/dev/null";
+    }
+};
+
+inline TestServer testServer(const QString& schema) {
+    const auto fail = [](const char* why) {
+        std::fprintf(stderr, "%s\n", why);
+        std::exit(2);
+    };
+    if (!QRegularExpression(QStringLiteral("^[a-z_][a-z0-9_]{0,62}$")).match(schema).hasMatch())
+        fail("--schema wants a lower-case name");
+    TestServer server{
+        qEnvironmentVariable("QV_TEST_PG_HOST"), qEnvironmentVariable("QV_TEST_PG_PORT"),
+        qEnvironmentVariable("QV_TEST_PG_DATABASE"), qEnvironmentVariable("QV_TEST_PG_USER"),
+        qEnvironmentVariable("QV_TEST_PG_PASSWORD")};
+    if (server.host.isEmpty())
+        fail("No PostgreSQL server: source scripts/pg-throwaway.sh; pg_start");
+    qputenv("PGOPTIONS", (qgetenv("PGOPTIONS") + " -c search_path=" + schema.toUtf8()).trimmed());
+    qputenv("PGPASSWORD", server.password.toUtf8());
+    return server;
 }
 
 inline double median(std::vector<double> values) {

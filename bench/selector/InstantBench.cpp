@@ -22,6 +22,7 @@
 // 7). Runs on any Qt platform; offscreen when none is set. Exits 1 when a goal is missed.
 
 #include "BenchSupport.h"
+#include "SqliteRun.h"
 #include "platform/db/Connection.h"
 #include "selector/control/InstantSearch.h"
 #include "selector/control/ZiredBrelux_p.h"
@@ -80,25 +81,7 @@ public:
         bench::BaselineRun r;
         QElapsedTimer timer;
         timer.start();
-        const QByteArray sql = query.bound.toUtf8();
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK)
-            die(std::string("sqlite3_prepare_v2: ") + sqlite3_errmsg(db_));
-        std::vector<QByteArray> values;
-        for (const QVariant& v : query.parameters) values.push_back(v.toString().toUtf8());
-        for (std::size_t i = 0; i < values.size(); ++i)
-            sqlite3_bind_text(st, int(i + 1), values[i].constData(), int(values[i].size()),
-                              SQLITE_STATIC);
-        const int columns = sqlite3_column_count(st);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < columns; ++c) {
-                const unsigned char* text = sqlite3_column_text(st, c);
-                const int bytes = sqlite3_column_bytes(st, c);
-                if (text && bytes) r.check += text[bytes - 1];
-            }
-            ++r.rows;
-        }
-        sqlite3_finalize(st);
+        bench::runOnSqlite(db_, query, r);
         r.ms = timer.nsecsElapsed() / 1e6;
         return r;
     }
@@ -431,21 +414,8 @@ int main(int argc, char** argv) {
                          QString::fromStdString(file));
         baseline = std::make_unique<SqliteBaseline>(file);
     } else if (engine == "pg") {
-        if (!QRegularExpression(QStringLiteral("^[a-z_][a-z0-9_]{0,62}$")).match(schema).hasMatch())
-            die("--schema wants a lower-case name");
-        const QString host = qEnvironmentVariable("QV_TEST_PG_HOST");
-        if (host.isEmpty()) die("No PostgreSQL server: source scripts/pg-throwaway.sh; pg_start");
-        const QString port = qEnvironmentVariable("QV_TEST_PG_PORT");
-        const QString database = qEnvironmentVariable("QV_TEST_PG_DATABASE");
-        const QString user = qEnvironmentVariable("QV_TEST_PG_USER");
-        // Every connection of this process (the selector's, its searches', the baseline's, the
-        // builder's) finds the schema first: libpq reads PGOPTIONS on each connect.
-        qputenv("PGOPTIONS",
-                (qgetenv("PGOPTIONS") + " -c search_path=" + schema.toUtf8()).trimmed());
-        qputenv("PGPASSWORD", qgetenv("QV_TEST_PG_PASSWORD"));
-        auto pg = std::make_unique<PgBaseline>(QStringLiteral("host=%1 port=%2 dbname=%3 user=%4")
-                                                   .arg(host, port, database, user)
-                                                   .toUtf8());
+        const bench::TestServer server = bench::testServer(schema);
+        auto pg = std::make_unique<PgBaseline>(server.conninfo());
         const auto count = [&] {
             return pg->first("select to_regclass('clifor') is null") == "t"
                        ? -1L
@@ -454,20 +424,12 @@ int main(int argc, char** argv) {
         if (count() != parties) {
             std::printf("Building %ld parties in schema %s...\n", parties, qPrintable(schema));
             std::fflush(stdout);
-            const std::string builder = std::string("'") + QV_DEMODB_PROGRAM +
-                                        "' --replace --parties " + std::to_string(parties) +
-                                        " --schema " + schema.toStdString() + " --pg '" +
-                                        QStringLiteral("Host=%1;Port=%2;Database=%3;User ID=%4")
-                                            .arg(host, port, database, user)
-                                            .toStdString() +
-                                        "' >/dev/null";
+            const std::string builder = server.demoBuilder(QV_DEMODB_PROGRAM, parties, schema);
             if (std::system(builder.c_str()) != 0) die("the demo builder failed");
         }
         parties = count();
         pg->first("analyze clifor");
-        connection->open(
-            QStringLiteral("Provider=PostgreSQL;Host=%1;Port=%2;Database=%3;User ID=%4")
-                .arg(host, port, database, user));
+        connection->open(server.connectionString());
         baseline = std::move(pg);
     } else {
         die("--engine sqlite or pg");

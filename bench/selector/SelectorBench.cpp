@@ -20,6 +20,7 @@
 // platform; offscreen when none is set. Exits 1 when a goal is missed.
 
 #include "BenchSupport.h"
+#include "SqliteRun.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "selector/shared/SharedState_p.h"
@@ -31,8 +32,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -55,27 +54,8 @@ bench::BaselineRun cApi(sqlite3* db, const std::vector<brelux::PartyQuery>& quer
     QElapsedTimer timer;
     timer.start();
     for (const brelux::PartyQuery& query : queries) {
-        const QByteArray sql = query.bound.toUtf8();
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
-            std::exit(2);
-        }
-        for (int i = 0; i < query.parameters.size(); ++i) {
-            const QByteArray value = query.parameters[i].toString().toUtf8();
-            sqlite3_bind_text(st, i + 1, value.constData(), int(value.size()), SQLITE_TRANSIENT);
-        }
-        const int columns = sqlite3_column_count(st);
         r.rows = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < columns; ++c) {
-                const unsigned char* text = sqlite3_column_text(st, c);
-                const int bytes = sqlite3_column_bytes(st, c);
-                if (text && bytes) r.check += text[bytes - 1];
-            }
-            ++r.rows;
-        }
-        sqlite3_finalize(st);
+        bench::runOnSqlite(db, query, r);
     }
     r.ms = timer.nsecsElapsed() / 1e6;
     return r;

@@ -150,23 +150,8 @@ int main(int argc, char** argv) {
         else
             die("usage: bench_selector_pg [--parties N] [--rounds R] [--schema NAME] [--rebuild]");
     }
-    if (!QRegularExpression(QStringLiteral("^[a-z_][a-z0-9_]{0,62}$")).match(schema).hasMatch())
-        die("--schema wants a lower-case name");
-    const QString host = qEnvironmentVariable("QV_TEST_PG_HOST");
-    if (host.isEmpty()) die("No PostgreSQL server: source scripts/pg-throwaway.sh; pg_start");
-    const QString port = qEnvironmentVariable("QV_TEST_PG_PORT");
-    const QString database = qEnvironmentVariable("QV_TEST_PG_DATABASE");
-    const QString user = qEnvironmentVariable("QV_TEST_PG_USER");
-    const QString password = qEnvironmentVariable("QV_TEST_PG_PASSWORD");
-
-    // Every connection of this process (the builder's too) finds the schema first: libpq reads
-    // PGOPTIONS on each connect, for both contenders. The builder takes the password from
-    // PGPASSWORD, off its command line.
-    qputenv("PGOPTIONS", (qgetenv("PGOPTIONS") + " -c search_path=" + schema.toUtf8()).trimmed());
-    qputenv("PGPASSWORD", password.toUtf8());
-    const QByteArray conninfo = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4")
-                                    .arg(host, port, database, user)
-                                    .toUtf8();
+    const bench::TestServer server = bench::testServer(schema);
+    const QByteArray conninfo = server.conninfo();
     PGconn* pg = PQconnectdb(conninfo.constData());
     if (PQstatus(pg) != CONNECTION_OK) die("libpq connect", pg);
 
@@ -176,13 +161,7 @@ int main(int argc, char** argv) {
                    : std::atol(command(pg, "select count(*) from clifor").c_str());
     };
     if (rebuild || count() != parties) {
-        const std::string builder = std::string("'") + QV_DEMODB_PROGRAM +
-                                    "' --replace --parties " + std::to_string(parties) +
-                                    " --schema " + schema.toStdString() + " --pg '" +
-                                    QStringLiteral("Host=%1;Port=%2;Database=%3;User ID=%4")
-                                        .arg(host, port, database, user)
-                                        .toStdString() +
-                                    "' >/dev/null";
+        const std::string builder = server.demoBuilder(QV_DEMODB_PROGRAM, parties, schema);
         std::printf("Building %ld parties in schema %s...\n", parties, qPrintable(schema));
         std::fflush(stdout);
         QElapsedTimer build;
@@ -195,9 +174,7 @@ int main(int argc, char** argv) {
     platform::ScriptedUiService ui(QStringLiteral("bench_selector_pg"));
     brelux::setUi(&ui);
     auto connection = std::make_shared<platform::db::Connection>();
-    connection->open(
-        QStringLiteral("Provider=PostgreSQL;Host=%1;Port=%2;Database=%3;User ID=%4;Password=%5")
-            .arg(host, port, database, user, password));
+    connection->open(server.connectionString());
     bench::GridPaintWatch watch;
 
     auto search = std::make_unique<bench::Selector>(connection);
