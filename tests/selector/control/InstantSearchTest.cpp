@@ -411,7 +411,7 @@ TEST_P(Instant, AFailureOfItsOwnConnectionIsReportedOnceAndTheModeSearchGoesOn) 
     EXPECT_EQ(ui.boxes().size(), 1u);
 }
 
-TEST_P(Instant, TurningItOffRestoresThePartsControl) {
+TEST_P(Instant, TurningItOffRestoresTheControlAsItWas) {
     type("quixote");
     ASSERT_TRUE(waitForAnswer());
     ASSERT_TRUE(listShown());
@@ -420,7 +420,7 @@ TEST_P(Instant, TurningItOffRestoresThePartsControl) {
     EXPECT_EQ(list(), nullptr);
     EXPECT_EQ(inner().instant_, nullptr) << "the thread and its connection are gone";
 
-    // Typing starts nothing; the keys are the Part's again.
+    // Typing starts nothing; the keys do what they did before the list.
     EscapeCounter escapes;
     host.installEventFilter(&escapes);
     QSignalSpy changes(control, &brelux::ZiredBrelux::MudaCodigo);
