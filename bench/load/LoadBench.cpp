@@ -314,6 +314,8 @@ struct Shared {
     // Failed operations that had started before the primary was gone (in flight), before the
     // standby took writes, and after.
     long inFlight = 0, beforePromoted = 0, afterPromoted = 0;
+    // What the failures after the promotion said, and how often.
+    std::map<std::string, long> afterPromotedWhy;
     Clock::time_point lastFailure;
 };
 
@@ -386,8 +388,10 @@ void workstation(int index, const std::function<std::unique_ptr<Client>()>& conn
                         ++shared.inFlight;
                     else if (shared.promotedAt == Clock::time_point() || start < shared.promotedAt)
                         ++shared.beforePromoted;
-                    else
+                    else {
                         ++shared.afterPromoted;
+                        ++shared.afterPromotedWhy[std::string(e.what()).substr(0, 160)];
+                    }
                     shared.lastFailure = std::max(shared.lastFailure, Clock::now());
                 }
             }
@@ -445,6 +449,8 @@ std::map<std::string, Tally> runContender(const std::function<std::unique_ptr<Cl
             "failed operations: %ld started before the primary was gone (in flight), %ld started "
             "before the standby took writes, %ld started after\n",
             shared.inFlight, shared.beforePromoted, shared.afterPromoted);
+        for (const auto& [why, count] : shared.afterPromotedWhy)
+            std::printf("  %ld after: %s\n", count, why.c_str());
         std::printf(
             "the last failure ended %.2f s after the primary stopped; every workstation "
             "had worked again %.2f s after it (each at its own pace)\n",
