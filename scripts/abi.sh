@@ -32,9 +32,11 @@ for component in runtime development; do
 done
 library=$(find "$work/prefix" -name 'libBrelux.so.*.*.*' -type f | head -n 1)
 
-# Only the types of the public headers count; nothing that depends on this machine's paths, on
-# the libraries' sonames or on the symbols taken from them is written.
+# Only the types of the public headers count, less the Qt types that selector/abi/libBrelux.suppr
+# leaves to Qt; nothing that depends on this machine's paths, on the libraries' sonames or on the
+# symbols taken from them is written.
 abidw --headers-dir "$work/prefix/include/brelux" --drop-private-types --drop-undefined-syms \
+  --suppressions selector/abi/libBrelux.suppr \
   --no-show-locs --no-corpus-path --no-comp-dir-path --no-elf-needed --type-id-style hash \
   --out-file "$work/current.abi" "$library"
 
