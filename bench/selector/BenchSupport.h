@@ -131,6 +131,27 @@ struct BaselineRun {
     unsigned long long check = 0;
 };
 
+// One round of a search against its baseline, in milliseconds: the search from Enter to its
+// outcome shown, the baseline, and the search's record sets alone; and the rows the baseline read.
+struct SearchRound {
+    double search = 0, baseline = 0, recordsets = 0;
+    long long rows = 0;
+};
+
+// The medians of `rounds` rounds of `round` after two that warm up, with the rows of the last.
+inline SearchRound medianOfRounds(int rounds, const std::function<SearchRound()>& round) {
+    std::vector<double> search, baseline, recordsets;
+    SearchRound last;
+    for (int i = 0; i < rounds + 2; ++i) {
+        last = round();
+        if (i < 2) continue;
+        search.push_back(last.search);
+        baseline.push_back(last.baseline);
+        recordsets.push_back(last.recordsets);
+    }
+    return {median(search), median(baseline), median(recordsets), last.rows};
+}
+
 // Measures the time from the start of `show` (which shows the results window modally) to the
 // moment its grid's rows have been painted, and closes the window then. With `orReturn`, a call
 // that shows no results window (one party found) is timed to its return and the paint of what it

@@ -85,28 +85,21 @@ std::string copyWithoutSearchIndexes(const std::string& file) {
     return plain;
 }
 
-struct MeaningFigures {
-    double search = 0, baseline = 0, recordsets = 0;
-    long long rows = 0;
-};
-
 // The search by meaning's cases on the database file, against the C API.
-std::vector<MeaningFigures> measureMeaning(const std::string& file, int rounds,
-                                           platform::ScriptedUiService& ui,
-                                           bench::GridPaintWatch& watch) {
+std::vector<bench::SearchRound> measureMeaning(const std::string& file, int rounds,
+                                               platform::ScriptedUiService& ui,
+                                               bench::GridPaintWatch& watch) {
     auto connection = std::make_shared<platform::db::Connection>();
     connection->open(QStringLiteral("Provider=SQLite;Data Source=") + QString::fromStdString(file));
     bench::Selector selector(connection);
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         std::exit(2);
-    std::vector<MeaningFigures> figures;
+    std::vector<bench::SearchRound> figures;
     for (const bench::MeaningCase& c : bench::meaningCases()) {
         const std::vector<brelux::PartyQuery> queries = {selector.query(c.mode, c.key),
                                                          selector.meaningQuery(c.mode, c.key)};
-        std::vector<double> searchMs, baselineMs, recordsetsMs;
-        MeaningFigures f;
-        for (int i = 0; i < rounds + 2; ++i) {
+        figures.push_back(bench::medianOfRounds(rounds, [&] {
             const double ms = selector.milliseconds(watch, c.mode, c.key);
             const bench::BaselineRun base = cApi(db, queries);
             const double aloneMs = bench::recordSetsAlone(*connection, queries);
@@ -115,17 +108,8 @@ std::vector<MeaningFigures> measureMeaning(const std::string& file, int rounds,
                              base.rows);
                 std::exit(2);
             }
-            f.rows = base.rows;
-            if (i >= 2) {  // two rounds warm up
-                searchMs.push_back(ms);
-                baselineMs.push_back(base.ms);
-                recordsetsMs.push_back(aloneMs);
-            }
-        }
-        f.search = median(searchMs);
-        f.baseline = median(baselineMs);
-        f.recordsets = median(recordsetsMs);
-        figures.push_back(f);
+            return bench::SearchRound{ms, base.ms, aloneMs, base.rows};
+        }));
     }
     sqlite3_close(db);
     return figures;
@@ -227,9 +211,9 @@ int main(int argc, char** argv) {
     cn.close();
 
     // The search by meaning, with its indexes and on a copy without them.
-    const std::vector<MeaningFigures> indexed = measureMeaning(file, rounds, ui, watch);
+    const std::vector<bench::SearchRound> indexed = measureMeaning(file, rounds, ui, watch);
     const std::string plainFile = copyWithoutSearchIndexes(file);
-    const std::vector<MeaningFigures> plain = measureMeaning(plainFile, rounds, ui, watch);
+    const std::vector<bench::SearchRound> plain = measureMeaning(plainFile, rounds, ui, watch);
     std::filesystem::remove(plainFile);
     brelux::setUi(nullptr);
     if (!folder.empty()) std::filesystem::remove_all(folder);

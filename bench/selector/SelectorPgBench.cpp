@@ -117,9 +117,7 @@ std::string plan(PGconn* pg, const brelux::PartyQuery& query) {
     return text;
 }
 
-struct Figures {
-    double search = 0, baseline = 0, recordset = 0;
-    long long matches = 0;
+struct Figures : bench::SearchRound {
     std::string plan;
 };
 
@@ -193,8 +191,7 @@ int main(int argc, char** argv) {
             if (s > 0) queries.push_back(search->meaningQuery(mode, key));
             Figures f;
             f.plan = plan(pg, queries.back());
-            std::vector<double> searchMs, baselineMs, recordsetMs;
-            for (int i = 0; i < rounds + 2; ++i) {
+            static_cast<bench::SearchRound&>(f) = bench::medianOfRounds(rounds, [&] {
                 const double ms = search->milliseconds(watch, mode, key);
                 const bench::BaselineRun base = libpq(pg, queries);
                 const double aloneMs = bench::recordSetsAlone(*connection, queries);
@@ -204,16 +201,8 @@ int main(int argc, char** argv) {
                                  ui.boxes().empty() ? "" : qPrintable(ui.boxes()[0].text));
                     std::exit(2);
                 }
-                f.matches = base.rows;
-                if (i >= 2) {  // two rounds warm up
-                    searchMs.push_back(ms);
-                    baselineMs.push_back(base.ms);
-                    recordsetMs.push_back(aloneMs);
-                }
-            }
-            f.search = median(searchMs);
-            f.baseline = median(baselineMs);
-            f.recordset = median(recordsetMs);
+                return bench::SearchRound{ms, base.ms, aloneMs, base.rows};
+            });
             all.push_back(f);
         }
         return all;
@@ -260,14 +249,14 @@ int main(int argc, char** argv) {
     brelux::setUi(nullptr);
 
     std::printf("search in name mode on PostgreSQL, %lld of %ld parties matching (median of %d):\n",
-                indexed[0].matches, parties, rounds);
+                indexed[0].rows, parties, rounds);
     std::printf("                                        selector indexes  no selector index\n");
     std::printf("  Enter to results window painted      %10.2f ms      %10.2f ms\n",
                 indexed[0].search, plain[0].search);
     std::printf("  libpq, same SELECT, every row        %10.2f ms      %10.2f ms\n",
                 indexed[0].baseline, plain[0].baseline);
     std::printf("  the record set alone, same SELECT    %10.2f ms      %10.2f ms\n",
-                indexed[0].recordset, plain[0].recordset);
+                indexed[0].recordsets, plain[0].recordsets);
     std::printf("  ratio (goal: at most 1.3x)           %10.2fx       %10.2fx\n",
                 indexed[0].search / indexed[0].baseline, plain[0].search / plain[0].baseline);
     std::printf("plan with the indexes:\n%splan without:\n%s", indexed[0].plan.c_str(),
@@ -283,11 +272,11 @@ int main(int argc, char** argv) {
         const double ratio = indexed[i].search / indexed[i].baseline;
         met = met && ratio <= 1.3;
         std::printf("  %-20s %6lld found  %8.2f / %8.2f ms = %.2fx   %8.2f / %8.2f ms = %.2fx\n",
-                    bench::meaningCases()[i - 1].label, indexed[i].matches, indexed[i].search,
+                    bench::meaningCases()[i - 1].label, indexed[i].rows, indexed[i].search,
                     indexed[i].baseline, ratio, plain[i].search, plain[i].baseline,
                     plain[i].search / plain[i].baseline);
         std::printf("  %-20s        the record sets alone %8.2f ms                %8.2f ms\n", "",
-                    indexed[i].recordset, plain[i].recordset);
+                    indexed[i].recordsets, plain[i].recordsets);
     }
     std::printf("  (goal: at most 1.3x with the indexes)\n");
     for (std::size_t i = 1; i < indexed.size(); ++i)
